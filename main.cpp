@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "match/frmtallix.h"
+#include "ui/forms.h"
+#include "windows/sidewindows.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ui::Session session;
+    match::registerForms(session);
+    windows::registerForms(session);
+    ui::show(QStringLiteral("frmTallix"));
+    return session.hasEnded() ? 0 : QApplication::exec();
+}

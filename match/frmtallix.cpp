@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+#include "match/frmtallix.h"
+
+#include "ui/controls.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#ifndef TALLIX_CONTACT_EMAIL
+#error "TALLIX_CONTACT_EMAIL must name the contact address"
+#endif
+
+namespace match {
+
+namespace {
+
+using namespace ui;
+
+constexpr const char* caption = "Tallix with Orvane!";
+
+constexpr FontSpec arial(double points)
+{
+    return {Face::Arial, points};
+}
+
+// In the window's order of creation.
+constexpr ControlSpec controls[] = {
+    {.name = "cmd4", .kind = Kind::Button, .caption = "4", .box = {5520, 120, 495, 495}, .tabIndex = 4},
+    {.name = "cmd3", .kind = Kind::Button, .caption = "3", .box = {4800, 120, 495, 495}, .tabIndex = 3},
+    {.name = "cmd2", .kind = Kind::Button, .caption = "2", .box = {4080, 120, 495, 495}, .tabIndex = 2},
+    {.name = "cmd1", .kind = Kind::Button, .caption = "1", .box = {3360, 120, 495, 495}, .tabIndex = 1},
+    {.name = "Label2", .kind = Kind::Label, .caption = "YOU", .box = {5160, 1440, 495, 255},
+     .border = Border::Flat, .background = SystemColour::ScrollBar,
+     .foreground = SystemColour::WindowText, .centred = true},
+    {.name = "Label1", .kind = Kind::Label, .caption = "ME", .box = {3720, 1440, 495, 255},
+     .border = Border::Flat, .background = SystemColour::ScrollBar,
+     .foreground = SystemColour::WindowText, .centred = true},
+    {.name = "lblDisplay", .kind = Kind::Label, .box = {3360, 840, 2655, 375}, .font = arial(12),
+     .border = Border::Sunken, .centred = true},
+    {.name = "lblYou", .kind = Kind::Label, .box = {4800, 1800, 1215, 1095}, .font = arial(50.25),
+     .border = Border::Sunken, .centred = true},
+    {.name = "lblMe", .kind = Kind::Label, .box = {3360, 1800, 1215, 1095}, .font = arial(50.25),
+     .border = Border::Sunken, .centred = true},
+    {.name = "lblNumberLeft", .kind = Kind::Label, .box = {120, 120, 3015, 2775},
+     .font = arial(120), .border = Border::Flat, .background = SystemColour::Menu,
+     .foreground = SystemColour::WindowText, .centred = true},
+};
+
+struct ToolTip {
+    const char* control;
+    const char* text;
+};
+
+// In the order the new-match procedure sets them.
+constexpr ToolTip labelToolTips[] = {
+    {"lblMe", "This is the total number of matchsticks that I currently have."},
+    {"lblYou", "This is the total number of matchsticks that you currently have."},
+    {"lblDisplay", "Abandon all hope ye who take me on ..."},
+};
+constexpr ToolTip toolTips[] = {
+    {"lblNumberLeft", "This is the number of matchsticks left."},
+    {"cmd1", "Press this to take one matchstick."},
+    {"cmd2", "Press this to take two matchsticks."},
+    {"cmd3", "Press this to take three matchsticks."},
+    {"cmd4", "Press this to take four matchsticks."},
+    {"Label1", "Your greatest adversary"},
+    {"Label2", "Know thyself, know thy enemy. A hundred battles, a hundred victories."},
+};
+
+constexpr const char* takeButtons[maxTake] = {"cmd1", "cmd2", "cmd3", "cmd4"};
+
+} // namespace
+
+FrmTallix::FrmTallix()
+    : Form(QString::fromLatin1(formName),
+           {.caption = caption, .client = {6240, 3405}, .minimizeButton = true,
+            .icon = ":/icons/skull-crossbones.svg"})
+{
+}
+
+void FrmTallix::build(ui::Window& window)
+{
+    addControls(window.client(), controls);
+    for (int count = 1; count <= maxTake; ++count) {
+        QObject::connect(takeButton(count), &QPushButton::clicked, window.client(),
+                         [this, count] { take(count); });
+    }
+
+    QMenuBar* bar = window.menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    QAction* newItem = file->addAction(QStringLiteral("New"));
+    newItem->setObjectName(QStringLiteral("mnuNew"));
+    newItem->setShortcut(Qt::Key_F1);
+    QObject::connect(newItem, &QAction::triggered, window.client(), [this] { newMatch(); });
+    QAction* endItem = file->addAction(QStringLiteral("End"));
+    endItem->setObjectName(QStringLiteral("mnuEnd"));
+    endItem->setShortcut(Qt::Key_F9);
+    QObject::connect(endItem, &QAction::triggered, window.client(),
+                     [] { ui::show(QStringLiteral("frmFragment2")); });
+
+    QMenu* about = bar->addMenu(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    QAction* game = about->addAction(QStringLiteral("The &Game"));
+    game->setObjectName(QStringLiteral("mnuGame"));
+    QObject::connect(game, &QAction::triggered, window.client(),
+                     [] { ui::show(QStringLiteral("frmRules")); });
+}
+
+void FrmTallix::onInitialize()
+{
+    newMatch();
+}
+
+void FrmTallix::onLoad()
+{
+    newMatch();
+}
+
+template <typename Handler> void FrmTallix::guarded(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const RangeError& error) {
+        ui::messageBox(QString::fromStdString(error.what()), QString::fromUtf8(caption));
+        ui::end();
+    }
+}
+
+void FrmTallix::newMatch()
+{
+    ui::close(QStringLiteral("frmPlayAgain"));
+    ui::close(QStringLiteral("frmRules"));
+    show();
+    if (!isLoaded())
+        return;
+
+    match_.reset();
+    setCaption("lblNumberLeft", match_.SticksLeft);
+    setCaption("lblMe", match_.MyTotal);
+    setCaption("lblYou", match_.YourTotal);
+    control<QLabel>("lblDisplay")->setText(QString());
+    for (const ToolTip& tip : labelToolTips)
+        control<QWidget>(tip.control)->setToolTip(QString::fromUtf8(tip.text));
+    for (const ToolTip& tip : toolTips)
+        control<QWidget>(tip.control)->setToolTip(QString::fromUtf8(tip.text));
+    guarded([this] { ButtonEnabled(); });
+}
+
+void FrmTallix::take(int count)
+{
+    guarded([this, count] {
+        ButtonDisabled();
+        NumLeft(static_cast<int16_t>(count));
+        match_.addYourTake(count);
+        YourMove();
+        CheckWinner();
+        if (match_.SticksLeft == 0)
+            return;
+        ChooseTake();
+        MyMove();
+        CheckWinner();
+    });
+
+    // Disabling the focused button took the focus away; give it back for keyboard play.
+    if (!isVisible())
+        return;
+    for (int candidate = count; candidate >= 1; --candidate) {
+        if (QPushButton* button = takeButton(candidate); button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+}
+
+void FrmTallix::NumLeft(int16_t take)
+{
+    match_.NumLeft(take);
+}
+
+void FrmTallix::ButtonEnabled()
+{
+    const auto enabled = match_.ButtonEnabled();
+    for (std::size_t i = 0; i < enabled.size(); ++i)
+        takeButton(static_cast<int>(i) + 1)->setEnabled(enabled[i]);
+}
+
+void FrmTallix::ButtonDisabled()
+{
+    for (int count = 1; count <= maxTake; ++count)
+        takeButton(count)->setEnabled(false);
+}
+
+void FrmTallix::Fourleft()
+{
+    match_.Fourleft();
+}
+
+void FrmTallix::YourMove()
+{
+    ButtonDisabled();
+    setCaption("lblNumberLeft", match_.SticksLeft);
+    setCaption("lblYou", match_.YourTotal);
+}
+
+void FrmTallix::MyMove()
+{
+    match_.takeMyPick();
+    setCaption("lblNumberLeft", match_.SticksLeft);
+    setCaption("lblMe", match_.MyTotal);
+    control<QLabel>("lblDisplay")
+        ->setText(QStringLiteral("I took ") + QString::number(match_.MyPick) +
+                  QStringLiteral(".") + QStringLiteral(" It is your turn"));
+    ButtonEnabled();
+}
+
+void FrmTallix::CheckWinner()
+{
+    const Verdict verdict = match_.verdict();
+    if (verdict == Verdict::None)
+        return;
+    const VerdictMessage message = verdictMessage(verdict, TALLIX_CONTACT_EMAIL);
+    ui::messageBox(QString::fromStdString(message.text),
+                   QString::fromUtf8(message.title.data(), qsizetype(message.title.size())));
+    ui::show(QStringLiteral("frmPlayAgain"));
+    hide();
+}
+
+void FrmTallix::ChooseTake()
+{
+    match_.ChooseTake();
+}
+
+QPushButton* FrmTallix::takeButton(int count) const
+{
+    return control<QPushButton>(takeButtons[count - 1]);
+}
+
+void FrmTallix::setCaption(const char* label, int value)
+{
+    control<QLabel>(label)->setText(QString::number(value));
+}
+
+void registerForms(ui::Session& session)
+{
+    session.add(QString::fromLatin1(FrmTallix::formName), [] { return std::make_unique<FrmTallix>(); });
+}
+
+} // namespace match

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "ui/controls.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+constexpr double pixelsPerPoint = 96.0 / 72.0;
+
+QStringList families(Face face)
+{
+    switch (face) {
+    case Face::Arial:
+        return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                QStringLiteral("Arimo")};
+    case Face::Palatino:
+        // TeX Gyre Pagella before P052: P052's taller lines would not fit the verse boxes.
+        return {QStringLiteral("Palatino Linotype"), QStringLiteral("Palatino"),
+                QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
+                QStringLiteral("URW Palladio L")};
+    case Face::Default:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QFont makeFont(const FontSpec& spec)
+{
+    QFont font = QApplication::font();
+    const double points = spec.points > 0 ? spec.points : font.pointSizeF();
+    if (spec.face != Face::Default) {
+        font.setFamilies(families(spec.face));
+        font.setStyleHint(spec.face == Face::Arial ? QFont::SansSerif : QFont::Serif);
+    }
+    if (points > 0)
+        font.setPixelSize(static_cast<int>(std::lround(points * pixelsPerPoint)));
+    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(spec.italic);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+QPalette::ColorRole role(SystemColour colour)
+{
+    switch (colour) {
+    case SystemColour::ScrollBar:
+        return QPalette::Button;
+    case SystemColour::Menu:
+        return QPalette::Base;
+    case SystemColour::WindowText:
+        return QPalette::WindowText;
+    case SystemColour::Default:
+        break;
+    }
+    return QPalette::NoRole;
+}
+
+void Button::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat() && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+Label::Label(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    pressed_ = false;
+    event->accept();
+}
+
+TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setUndoRedoEnabled(false);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+void TextBox::setText(const QString& text)
+{
+    text_ = text;
+    setPlainText(text); // the document reads CR LF as one line break
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
+}
+
+namespace {
+
+void applyLook(QWidget* widget, const ControlSpec& spec)
+{
+    if (const auto background = role(spec.background); background != QPalette::NoRole) {
+        QWidget* surface = widget;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+            surface = area->viewport();
+        surface->setBackgroundRole(background);
+        surface->setAutoFillBackground(true);
+    }
+    if (const auto foreground = role(spec.foreground); foreground != QPalette::NoRole)
+        widget->setForegroundRole(foreground);
+
+    if (auto* frame = qobject_cast<QFrame*>(widget)) {
+        switch (spec.border) {
+        case Border::None:
+            frame->setFrameStyle(QFrame::NoFrame);
+            break;
+        case Border::Flat:
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            frame->setLineWidth(1);
+            break;
+        case Border::Sunken:
+            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            frame->setLineWidth(1);
+            break;
+        }
+    }
+}
+
+QWidget* create(QWidget* client, const ControlSpec& spec)
+{
+    const QString caption = QString::fromUtf8(spec.caption);
+    switch (spec.kind) {
+    case Kind::Button: {
+        auto* button = new Button(caption, client);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case Kind::Label: {
+        auto* label = new Label(client);
+        label->setText(caption);
+        label->setWordWrap(true);
+        label->setAlignment(spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case Kind::TextBox: {
+        auto* box = new TextBox(client);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(spec.scrollBars == ScrollBars::Vertical
+                                            ? Qt::ScrollBarAlwaysOn
+                                            : Qt::ScrollBarAlwaysOff);
+        box->setText(caption);
+        return box;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void addControls(QWidget* client, std::span<const ControlSpec> controls)
+{
+    std::vector<std::pair<int, QWidget*>> focusable;
+    for (const ControlSpec& spec : controls) {
+        QWidget* widget = create(client, spec);
+        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setGeometry(spec.box.toPixels());
+        widget->setFont(makeFont(spec.font));
+        applyLook(widget, spec);
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            const int order = spec.tabIndex >= 0 ? spec.tabIndex : int(focusable.size());
+            focusable.emplace_back(order, widget);
+        }
+    }
+    std::stable_sort(focusable.begin(), focusable.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
+}
+
+} // namespace ui

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/twips.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <span>
+
+namespace ui {
+
+// Families a layout asks for; each maps to the named face and its metric-compatible stand-ins.
+enum class Face { Default, Arial, Palatino };
+
+struct FontSpec {
+    Face face = Face::Default;
+    double points = 0; // 0: the face's default size
+    bool bold = false;
+    bool italic = false;
+};
+
+// Fonts are sized in pixels at 96 dots per inch, like the layouts, so that a text keeps its
+// proportion to its fixed box whatever the desktop's logical DPI.
+QFont makeFont(const FontSpec& spec);
+
+// The desktop colours a layout may name, mapped onto palette roles so that light and dark
+// palettes both keep their contrast.
+enum class SystemColour { Default, ScrollBar, Menu, WindowText };
+
+QPalette::ColorRole role(SystemColour colour);
+
+enum class Kind { Button, Label, TextBox };
+enum class Border { None, Flat, Sunken };
+enum class ScrollBars { None, Vertical };
+
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    const char* caption = "";
+    TwipRect box{};
+    FontSpec font{};
+    Border border = Border::None;
+    SystemColour background = SystemColour::Default;
+    SystemColour foreground = SystemColour::Default;
+    bool centred = false;
+    ScrollBars scrollBars = ScrollBars::None;
+    int tabIndex = -1; // -1: the table's order
+};
+
+// A push button that Enter and Return press too, as on other desktops.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A label takes its own mouse events, so a click on it is its own and never the window's;
+// a double-click counts as one click, the first.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+// A locked, wrapping text box. It keeps the text exactly as set (line breaks as CR LF);
+// the screen shows it as lines.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// Creates the controls of a layout table on `client` in table order, and chains those that take
+// the focus by tab index.
+void addControls(QWidget* client, std::span<const ControlSpec> controls);
+
+} // namespace ui

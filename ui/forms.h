@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/twips.h"
+
+#include <QMainWindow>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QMessageBox;
+
+namespace ui {
+
+class Form;
+class Session;
+
+struct WindowLayout {
+    const char* caption;
+    TwipSize client;
+    bool minimizeButton;
+    const char* icon; // resource path of an SVG
+    SystemColour background = SystemColour::Default;
+};
+
+// The top-level widget of a loaded form. Its central widget is the client area, of the exact
+// size the layout gives; a menu bar, if any, sits above it.
+class Window : public QMainWindow {
+    Q_OBJECT
+public:
+    Window(Form& form, const WindowLayout& spec);
+
+    QWidget* client() const { return client_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Form& form_;
+    QWidget* client_;
+};
+
+// One named window of the run. The object and what it holds live as long as the session; its
+// widgets exist only while it is loaded.
+class Form {
+public:
+    Form(QString name, WindowLayout layout);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const QString& name() const { return name_; }
+    bool isLoaded() const { return loaded_; }
+    bool isVisible() const;
+    Window* window() const { return window_; }
+
+    void show();
+    void hide();
+    void close();
+
+    template <typename T> T* control(const char* name) const
+    {
+        return window_ ? window_->client()->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+protected:
+    // Creates the controls and connects their events; runs each time the form is loaded.
+    virtual void build(Window& window) = 0;
+    virtual void onInitialize() {}
+    virtual void onLoad() {}
+    virtual void onUnload() {}
+    virtual void onDblClick() {}
+
+private:
+    friend class Session;
+    friend class Window;
+    friend class ClientArea;
+
+    void closeRequested();
+    void dblClicked();
+    void discard();
+
+    QString name_;
+    WindowLayout layout_;
+    Session* session_ = nullptr;
+    QPointer<Window> window_;
+    bool loaded_ = false;
+    bool unloading_ = false;
+};
+
+// The window services of one run: each named form exists once and is created when first named;
+// the run ends at end() or, judged once the current handler has finished, when no form is loaded
+// any more (a hidden one still counts), or when a close request leaves no window visible.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<std::unique_ptr<Form>()>;
+
+    Session();
+    ~Session() override;
+
+    // The session that the free functions below address.
+    static Session& current();
+
+    void add(const QString& name, Factory factory);
+    Form& form(const QString& name);
+    Form* find(const QString& name) const;
+
+    void end();
+    bool hasEnded() const { return ended_; }
+    void messageBox(const QString& text, const QString& title);
+
+signals:
+    void ended();
+
+private:
+    friend class Form;
+
+    void checkForEnd(bool afterCloseRequest);
+    bool anyLoaded() const;
+    bool anyVisible() const;
+
+    std::map<QString, Factory> factories_;
+    std::map<QString, std::unique_ptr<Form>> forms_;
+    std::vector<QPointer<QMessageBox>> boxes_;
+    bool ended_ = false;
+    Session* previous_;
+};
+
+Form& form(const QString& name);
+void show(const QString& name);
+void hide(const QString& name);
+void close(const QString& name);
+void end();
+void messageBox(const QString& text, const QString& title);
+
+} // namespace ui

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/forms.h"
+
+#include <span>
+
+namespace windows {
+
+// What sets one fragment window apart from the others.
+struct FragmentRecord {
+    const char* name;
+    ui::WindowLayout window;
+    const char* textBox;
+    ui::TwipSize textBoxSize;
+    const char* button;
+    const char* buttonCaption;
+    ui::TwipRect buttonBox;
+    bool buttonFirst; // in the tab order
+    std::span<const char* const> verse;
+    const char* closingTitle;
+    std::span<const char* const> closingText;
+    bool closingEnds;        // closing the window ends the game
+    const char* dblClickShows; // or nullptr
+};
+
+std::span<const FragmentRecord> fragmentRecords();
+
+// A piece of verse with a button that ends the game.
+class FrmFragment : public ui::Form {
+public:
+    explicit FrmFragment(const FragmentRecord& record);
+
+    const FragmentRecord& record() const { return record_; }
+    static QString verse(const FragmentRecord& record);
+    static QString closingText(const FragmentRecord& record);
+
+protected:
+    void build(ui::Window& window) override;
+    void onLoad() override;
+    void onUnload() override;
+    void onDblClick() override;
+
+private:
+    const FragmentRecord& record_;
+};
+
+} // namespace windows

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/forms.h"
+
+namespace windows {
+
+// Asks, once a match is decided, whether to play again.
+class FrmPlayAgain : public ui::Form {
+public:
+    static constexpr const char* formName = "frmPlayAgain";
+
+    FrmPlayAgain();
+
+protected:
+    void build(ui::Window& window) override;
+    void onDblClick() override;
+};
+
+} // namespace windows

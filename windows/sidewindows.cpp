@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "windows/sidewindows.h"
+
+#include "windows/frmfragment.h"
+#include "windows/frmplayagain.h"
+#include "windows/frmrules.h"
+
+namespace windows {
+
+void registerForms(ui::Session& session)
+{
+    session.add(QString::fromLatin1(FrmPlayAgain::formName),
+                [] { return std::make_unique<FrmPlayAgain>(); });
+    session.add(QString::fromLatin1(FrmRules::formName),
+                [] { return std::make_unique<FrmRules>(); });
+    for (const FragmentRecord& record : fragmentRecords()) {
+        session.add(QString::fromLatin1(record.name),
+                    [&record] { return std::make_unique<FrmFragment>(record); });
+    }
+}
+
+} // namespace windows
