@@ -9,6 +9,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     ui::Session session;
+    // Stops every event loop, also one a handler waits in behind a message box.
+    QObject::connect(&session, &ui::Session::ended, &app, [] { QCoreApplication::exit(0); });
     match::registerForms(session);
     windows::registerForms(session);
     ui::show(QStringLiteral("frmTallix"));

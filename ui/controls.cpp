@@ -111,6 +111,8 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setUndoRedoEnabled(false);
+    // A narrow margin, as classic text boxes have: the verses were set to fit it.
+    document()->setDocumentMargin(1);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
@@ -203,6 +205,9 @@ void addControls(QWidget* client, std::span<const ControlSpec> controls)
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < focusable.size(); ++i)
         QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
+    // The first in tab order has the focus when the window opens.
+    if (!focusable.empty())
+        focusable.front().second->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace ui

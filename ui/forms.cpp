@@ -216,7 +216,6 @@ void Session::end()
     for (auto& [name, form] : forms_)
         form->discard();
     emit ended();
-    QCoreApplication::exit(0);
 }
 
 void Session::messageBox(const QString& text, const QString& title)

@@ -117,6 +117,7 @@ public:
     void messageBox(const QString& text, const QString& title);
 
 signals:
+    // The run is over; the application's event loop is the receiver's to stop.
     void ended();
 
 private:

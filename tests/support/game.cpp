@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "game.h"
+
+#include "windows/sidewindows.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace testsupport {
+
+Game::Game() : session_(std::make_unique<ui::Session>())
+{
+    match::registerForms(*session_);
+    windows::registerForms(*session_);
+    ui::show("frmTallix");
+}
+
+Game::~Game()
+{
+    session_.reset();
+    settle();
+}
+
+match::FrmTallix& Game::main()
+{
+    return static_cast<match::FrmTallix&>(session_->form("frmTallix"));
+}
+
+QStringList Game::loaded() const
+{
+    QStringList names;
+    for (const QString& name : allForms) {
+        if (const ui::Form* form = session_->find(name); form && form->isLoaded())
+            names.append(name);
+    }
+    return names;
+}
+
+QList<bool> Game::takeButtonsEnabled()
+{
+    QList<bool> enabled;
+    for (const char* name : {"cmd1", "cmd2", "cmd3", "cmd4"})
+        enabled.append(control<QPushButton>("frmTallix", name)->isEnabled());
+    return enabled;
+}
+
+void Game::take(int count)
+{
+    const QByteArray name = "cmd" + QByteArray::number(count);
+    QTest::mouseClick(control<QPushButton>("frmTallix", name.constData()), Qt::LeftButton);
+    settle();
+}
+
+void Game::playToVerdict()
+{
+    while (!ended() && main().isVisible() && state().SticksLeft > 0)
+        take(1);
+}
+
+void Game::trigger(const char* action)
+{
+    main().window()->findChild<QAction*>(action)->trigger();
+    settle();
+}
+
+} // namespace testsupport

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "match/frmtallix.h"
+#include "testsupport.h"
+#include "ui/forms.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+
+#include <memory>
+
+namespace testsupport {
+
+inline const QStringList allForms = {
+    "frmTallix",    "frmPlayAgain", "frmRules",     "frmFragment1",
+    "frmFragment2", "frmFragment3", "frmFragment4", "frmFragment5",
+};
+
+// A run of the game as it starts: the main window with a fresh match.
+class Game {
+public:
+    Game();
+    ~Game();
+
+    ui::Session& session() { return *session_; }
+    ui::Form& form(const QString& name) { return session_->form(name); }
+    match::FrmTallix& main();
+    match::Match& state() { return main().state(); }
+    bool ended() const { return session_->hasEnded(); }
+    QStringList visible() const { return visibleForms(*session_, allForms); }
+    QStringList loaded() const;
+
+    template <typename T> T* control(const QString& formName, const char* name)
+    {
+        return form(formName).control<T>(name);
+    }
+    QString text(const char* label) { return control<QLabel>("frmTallix", label)->text(); }
+    QList<bool> takeButtonsEnabled();
+    // Presses a take button as the player would, answering any message box it brings.
+    void take(int count);
+    // Plays the match out with the player always taking one, up to the verdict.
+    void playToVerdict();
+    void trigger(const char* action);
+
+    BoxAnswerer boxes;
+
+private:
+    std::unique_ptr<ui::Session> session_;
+};
+
+} // namespace testsupport

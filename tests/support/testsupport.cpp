@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QTest>
+#include <QWidget>
+
+namespace testsupport {
+
+BoxAnswerer::BoxAnswerer()
+{
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start();
+}
+
+void BoxAnswerer::poll()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    boxes_.append({box->windowTitle(), box->text()});
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+QList<Box> BoxAnswerer::take()
+{
+    return std::exchange(boxes_, {});
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+namespace {
+
+QWidget* target(QWidget* area, QPoint pos, QPoint& local)
+{
+    QWidget* widget = area->childAt(pos);
+    if (!widget)
+        widget = area;
+    local = widget->mapFrom(area, pos);
+    return widget;
+}
+
+} // namespace
+
+void click(QWidget* area, QPoint pos)
+{
+    QPoint local;
+    QWidget* widget = target(area, pos, local);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, local);
+}
+
+void doubleClick(QWidget* area, QPoint pos)
+{
+    QPoint local;
+    QWidget* widget = target(area, pos, local);
+    QTest::mousePress(widget, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, local);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, local);
+}
+
+void requestClose(QWidget* window)
+{
+    QCloseEvent event;
+    event.setAccepted(true);
+    QApplication::sendEvent(window, &event);
+}
+
+QStringList visibleForms(const ui::Session& session, const QStringList& names)
+{
+    QStringList visible;
+    for (const QString& name : names) {
+        if (const ui::Form* form = session.find(name); form && form->isVisible())
+            visible.append(name);
+    }
+    return visible;
+}
+
+} // namespace testsupport
+
+char* QTest::toString(const testsupport::Box& box)
+{
+    return QTest::toString(QStringLiteral("[%1] %2").arg(box.title, box.text));
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ui/forms.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+
+class QWidget;
+
+namespace testsupport {
+
+struct Box {
+    QString title;
+    QString text;
+    bool operator==(const Box&) const = default;
+};
+
+// Answers every modal message box as a player would, by pressing its OK button, and keeps what
+// each one said. Armed before the event that may bring one up, it never lets a test hang.
+class BoxAnswerer : public QObject {
+public:
+    BoxAnswerer();
+    QList<Box> take();
+
+private:
+    void poll();
+    QTimer timer_;
+    QList<Box> boxes_;
+};
+
+// Lets posted events run: the session's end check and the deletion of closed windows.
+void settle();
+
+// A person's click and double-click, delivered to whatever widget lies under `pos` of `area`.
+void click(QWidget* area, QPoint pos);
+void doubleClick(QWidget* area, QPoint pos);
+
+// Asks a window to close, as its close box does.
+void requestClose(QWidget* window);
+
+QStringList visibleForms(const ui::Session& session, const QStringList& names);
+
+} // namespace testsupport
+
+namespace QTest {
+char* toString(const testsupport::Box& box);
+}

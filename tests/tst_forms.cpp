@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: MIT
+// The window services on windows of the test's own, apart from the game.
+#include "support/testsupport.h"
+#include "ui/controls.h"
+#include "ui/forms.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+using testsupport::Box;
+using testsupport::settle;
+
+namespace {
+
+constexpr ui::ControlSpec probeControls[] = {
+    {.name = "cmdAct", .kind = ui::Kind::Button, .caption = "Act", .box = {150, 150, 900, 450}},
+    {.name = "lblNote", .kind = ui::Kind::Label, .caption = "<b>note</b>",
+     .box = {150, 750, 900, 300}},
+};
+
+// A window whose handlers count their runs and run whatever the test gives them.
+class Probe : public ui::Form {
+public:
+    explicit Probe(const QString& name, bool minimize = true)
+        : Form(name, {.caption = "Probe", .client = {3000, 1500}, .minimizeButton = minimize,
+                      .icon = ":/icons/moon.svg"})
+    {
+    }
+
+    int initialized = 0;
+    int loaded = 0;
+    int unloaded = 0;
+    int dblClicks = 0;
+    int builds = 0;
+    int value = 0; // a value its procedures hold
+    std::function<void()> onLoadDo;
+    std::function<void()> onUnloadDo;
+    std::function<void()> onAct;
+    bool actFinished = false;
+
+protected:
+    void build(ui::Window& window) override
+    {
+        ++builds;
+        ui::addControls(window.client(), probeControls);
+        QObject::connect(control<QPushButton>("cmdAct"), &QPushButton::clicked, window.client(),
+                         [this] {
+                             actFinished = false;
+                             if (onAct)
+                                 onAct();
+                             actFinished = true;
+                         });
+    }
+    void onInitialize() override { ++initialized; }
+    void onLoad() override
+    {
+        ++loaded;
+        if (onLoadDo)
+            onLoadDo();
+    }
+    void onUnload() override
+    {
+        ++unloaded;
+        if (onUnloadDo)
+            onUnloadDo();
+    }
+    void onDblClick() override { ++dblClicks; }
+};
+
+} // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ui::Session> session;
+
+    Probe& probe(const char* name) { return static_cast<Probe&>(session->form(name)); }
+
+private slots:
+    void init()
+    {
+        session = std::make_unique<ui::Session>();
+        for (const char* name : {"frmA", "frmB"})
+            session->add(name, [name] { return std::make_unique<Probe>(name); });
+        session->add("frmFixed", [] { return std::make_unique<Probe>("frmFixed", false); });
+    }
+    void cleanup()
+    {
+        session.reset();
+        settle();
+    }
+
+    void formIsCreatedOnceWhenFirstNamed()
+    {
+        QVERIFY(!session->find("frmA"));
+        Probe& a = probe("frmA");
+        QCOMPARE(a.initialized, 1);
+        QCOMPARE(&probe("frmA"), &a);
+        QCOMPARE(a.initialized, 1);
+        QVERIFY(!a.isLoaded());
+        QCOMPARE(a.loaded, 0);
+    }
+
+    void showLoadsOnceAndMakesVisible()
+    {
+        Probe& a = probe("frmA");
+        a.show();
+        QVERIFY(a.isLoaded());
+        QVERIFY(a.isVisible());
+        QCOMPARE(a.loaded, 1);
+        QWidget* first = a.window();
+        a.show();
+        QCOMPARE(a.loaded, 1);
+        QCOMPARE(a.builds, 1);
+        QCOMPARE(a.window(), first);
+        const auto named = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(named.begin(), named.end(),
+                               [](QWidget* w) { return w->objectName() == "frmA"; }),
+                 1);
+    }
+
+    void showInsideLoadOnlyMakesVisible()
+    {
+        Probe& a = probe("frmA");
+        a.onLoadDo = [&a] {
+            QVERIFY(a.isLoaded());
+            a.show();
+            QVERIFY(a.isVisible());
+        };
+        a.show();
+        QCOMPARE(a.loaded, 1);
+        QCOMPARE(a.builds, 1);
+    }
+
+    void hideKeepsLoaded()
+    {
+        Probe& a = probe("frmA");
+        a.show();
+        a.control<QLabel>("lblNote")->setText("kept");
+        a.hide();
+        QVERIFY(!a.isVisible());
+        QVERIFY(a.isLoaded());
+        a.show();
+        QCOMPARE(a.loaded, 1);
+        QCOMPARE(a.control<QLabel>("lblNote")->text(), QString("kept"));
+    }
+
+    void closeUnloadsDestroysAndShowBuildsAfresh()
+    {
+        Probe& b = probe("frmB");
+        b.show(); // keeps the session alive
+        Probe& a = probe("frmA");
+        a.show();
+        a.value = 42;
+        a.control<QLabel>("lblNote")->setText("changed");
+        QPointer<QWidget> old = a.window();
+        a.close();
+        QCOMPARE(a.unloaded, 1);
+        QVERIFY(!a.isLoaded());
+        QVERIFY(!a.window());
+        settle();
+        QVERIFY(old.isNull());
+        QVERIFY(!session->hasEnded());
+
+        a.show();
+        QCOMPARE(a.loaded, 2);
+        QCOMPARE(a.initialized, 1);
+        QCOMPARE(a.value, 42);
+        QCOMPARE(a.control<QLabel>("lblNote")->text(), QString("<b>note</b>"));
+    }
+
+    void closingWhatIsNotLoadedDoesNothing()
+    {
+        Probe& a = probe("frmA");
+        a.close();
+        QCOMPARE(a.unloaded, 0);
+        settle();
+        QVERIFY(!session->hasEnded());
+    }
+
+    void windowMayCloseInsideItsOwnHandler()
+    {
+        probe("frmB").show();
+        Probe& a = probe("frmA");
+        a.show();
+        a.onAct = [&a] {
+            a.close();
+            QCOMPARE(a.unloaded, 1);
+        };
+        QTest::mouseClick(a.control<QPushButton>("cmdAct"), Qt::LeftButton);
+        QVERIFY(a.actFinished);
+        QVERIFY(!a.isLoaded());
+        settle();
+        QVERIFY(!session->hasEnded());
+    }
+
+    // The run ends when no window is loaded, judged once the handler is done: closing the last
+    // window and showing it again in one handler goes on.
+    void endsWhenNothingIsLoaded_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("closed") << false << true;
+        QTest::newRow("closed and shown again") << true << false;
+    }
+    void endsWhenNothingIsLoaded()
+    {
+        QFETCH(bool, reopen);
+        QFETCH(bool, ended);
+        Probe& a = probe("frmA");
+        a.show();
+        a.hide(); // hidden still counts as loaded
+        settle();
+        QVERIFY(!session->hasEnded());
+        a.close();
+        if (reopen)
+            a.show();
+        QVERIFY(!session->hasEnded());
+        settle();
+        QCOMPARE(session->hasEnded(), ended);
+    }
+
+    // A close request that leaves only hidden windows ends the run; one that leaves a visible
+    // window does not.
+    void closeRequestNeverLeavesTheGameInvisible_data()
+    {
+        QTest::addColumn<bool>("otherHidden");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("other hidden") << true << true;
+        QTest::newRow("other visible") << false << false;
+    }
+    void closeRequestNeverLeavesTheGameInvisible()
+    {
+        QFETCH(bool, otherHidden);
+        QFETCH(bool, ended);
+        Probe& main = probe("frmA");
+        main.show();
+        if (otherHidden)
+            main.hide();
+        Probe& side = probe("frmB");
+        side.show();
+        testsupport::requestClose(side.window());
+        QCOMPARE(side.unloaded, 1);
+        QVERIFY(!side.isLoaded());
+        settle();
+        QCOMPARE(session->hasEnded(), ended);
+        QCOMPARE(main.unloaded, 0);
+    }
+
+    void endClosesEverythingWithoutUnload()
+    {
+        QSignalSpy endedSpy(session.get(), &ui::Session::ended);
+        Probe& a = probe("frmA");
+        Probe& b = probe("frmB");
+        a.show();
+        b.show();
+        b.hide();
+        QPointer<QWidget> wa = a.window();
+        QPointer<QWidget> wb = b.window();
+        session->end();
+        QVERIFY(session->hasEnded());
+        QCOMPARE(endedSpy.count(), 1);
+        QCOMPARE(a.unloaded + b.unloaded, 0);
+        QVERIFY(!a.isLoaded() && !b.isLoaded());
+        settle();
+        QVERIFY(wa.isNull() && wb.isNull());
+        // Nothing runs any more.
+        a.show();
+        QVERIFY(!a.isLoaded());
+        QCOMPARE(a.loaded, 1);
+    }
+
+    void endFromAHandlerWaitingInAMessageBox()
+    {
+        Probe& a = probe("frmA");
+        a.show();
+        bool returned = false;
+        a.onUnloadDo = [&] {
+            QTimer::singleShot(20, session.get(), [&] { session->end(); });
+            session->messageBox("waiting", "Probe");
+            returned = true;
+        };
+        testsupport::requestClose(a.window());
+        QVERIFY(returned);
+        QVERIFY(session->hasEnded());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void messageBoxIsPlainWithOkOnlyAndWaits()
+    {
+        probe("frmA").show();
+        testsupport::BoxAnswerer answerer;
+        QString seenText;
+        QMessageBox::Icon seenIcon = QMessageBox::Warning;
+        QMessageBox::StandardButtons seenButtons;
+        Qt::TextFormat seenFormat = Qt::RichText;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seenIcon = box->icon();
+            seenButtons = box->standardButtons();
+            seenFormat = box->textFormat();
+        });
+        session->messageBox("<b>one</b>\r\ntwo", "A title");
+        QCOMPARE(answerer.take(), (QList<Box>{Box{"A title", "<b>one</b>\ntwo"}}));
+        QCOMPARE(seenIcon, QMessageBox::NoIcon);
+        QCOMPARE(seenButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seenFormat, Qt::PlainText);
+        Q_UNUSED(seenText);
+    }
+
+    void labelsShowPlainText()
+    {
+        Probe& a = probe("frmA");
+        a.show();
+        QCOMPARE(a.control<QLabel>("lblNote")->textFormat(), Qt::PlainText);
+    }
+
+    // A double-click is the window's own only on its free area.
+    void doubleClickOnFreeAreaOnly_data()
+    {
+        QTest::addColumn<QPoint>("where");
+        QTest::addColumn<int>("dblClicks");
+        QTest::newRow("free area") << QPoint(150, 20) << 1;
+        QTest::newRow("button") << QPoint(30, 15) << 0;
+        QTest::newRow("label") << QPoint(30, 55) << 0;
+    }
+    void doubleClickOnFreeAreaOnly()
+    {
+        QFETCH(QPoint, where);
+        QFETCH(int, dblClicks);
+        Probe& a = probe("frmA");
+        a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(a.window()));
+        testsupport::doubleClick(a.window()->client(), where);
+        QCOMPARE(a.dblClicks, dblClicks);
+    }
+
+    void windowIsFixedCentredAndFlagged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("minimize");
+        QTest::newRow("with minimize") << "frmA" << true;
+        QTest::newRow("without minimize") << "frmFixed" << false;
+    }
+    void windowIsFixedCentredAndFlagged()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, minimize);
+        Probe& form = static_cast<Probe&>(session->form(name));
+        form.show();
+        ui::Window* window = form.window();
+        QCOMPARE(window->objectName(), name);
+        QCOMPARE(window->client()->size(), QSize(200, 100));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), minimize);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        const QPoint centre = window->screen()->availableGeometry().center();
+        // Within what the frame adds, which is not known before the window is shown.
+        QVERIFY(qAbs(window->frameGeometry().center().x() - centre.x()) <= 3);
+        QVERIFY(qAbs(window->frameGeometry().center().y() - centre.y()) <= 3);
+        QVERIFY(!window->windowIcon().pixmap(32).isNull());
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"

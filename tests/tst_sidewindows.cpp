@@ -1,0 +1,514 @@
+// SPDX-License-Identifier: MIT
+// The rules window, the five fragment windows and the routes into them.
+#include "support/game.h"
+#include "ui/controls.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+
+using testsupport::Box;
+using testsupport::Game;
+using testsupport::settle;
+
+namespace {
+
+enum class Route { No, End, EndKey, Label, PlayAgainDblClick, Fragment4DblClick };
+
+// Free areas, clear of every control.
+const QPoint playAgainFree(150, 97);
+const QPoint fragment4Free(50, 140);
+
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// Brings the game to where the route starts, without following it.
+void prepare(Game& game, Route route)
+{
+    if (route == Route::End || route == Route::EndKey)
+        return;
+    game.playToVerdict();
+    game.boxes.take();
+    if (route == Route::Fragment4DblClick) {
+        testsupport::doubleClick(game.form("frmPlayAgain").window()->client(), playAgainFree);
+        settle();
+    }
+}
+
+void follow(Game& game, Route route)
+{
+    switch (route) {
+    case Route::No:
+        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdNo"), Qt::LeftButton);
+        break;
+    case Route::End:
+        game.trigger("mnuEnd");
+        break;
+    case Route::EndKey:
+        activate(game.main().window());
+        QTest::keyClick(game.main().window(), Qt::Key_F9);
+        break;
+    case Route::Label:
+        testsupport::click(game.form("frmPlayAgain").window()->client(), QPoint(150, 24));
+        break;
+    case Route::PlayAgainDblClick:
+        testsupport::doubleClick(game.form("frmPlayAgain").window()->client(), playAgainFree);
+        break;
+    case Route::Fragment4DblClick:
+        testsupport::doubleClick(game.form("frmFragment4").window()->client(), fragment4Free);
+        break;
+    }
+    settle();
+}
+
+ui::TextBox* textBox(Game& game, const QString& form, const QString& name)
+{
+    return game.form(form).control<ui::TextBox>(name.toLatin1().constData());
+}
+
+int lineBreaks(const QString& text)
+{
+    return int(text.count("\r\n"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
+
+class TestSideWindows : public QObject {
+    Q_OBJECT
+
+    void fragmentRows()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("minimize");
+        QTest::addColumn<QString>("textBox");
+        QTest::addColumn<QRect>("textBoxBox");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("buttonCaption");
+        QTest::addColumn<QRect>("buttonBox");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("lastLine");
+        QTest::addColumn<QString>("closingTitle");
+        QTest::addColumn<QString>("closingText");
+        QTest::addColumn<bool>("closingEnds");
+
+        QTest::newRow("1") << Route::No << "frmFragment1" << "Fragment 1 out of 5" << QSize(319, 251)
+                           << true << "txtFragment1" << QRect(8, 8, 297, 169) << "cmdSeeya"
+                           << "See Ya!" << QRect(120, 200, 73, 33) << 282 << 8
+                           << " The glories of our blood and state"
+                           << " With the poor crooked scythe and spade."
+                           << "What's your problem?" << "Can't you just use the button provided?!"
+                           << false;
+        QTest::newRow("2") << Route::End << "frmFragment2" << "Fragment 2 out of 5" << QSize(334, 241)
+                           << true << "txtFragment2" << QRect(8, 8, 313, 177) << "cmdGoodbye"
+                           << "Goodbye" << QRect(120, 200, 89, 33) << 313 << 8
+                           << " Some men with swords may reap the field,"
+                           << " When they, pale captives, creep to death."
+                           << "Mystery of the missing fragments"
+                           << "There are five fragments altogether\nSee if you can find them!" << true;
+        QTest::newRow("3") << Route::Label << "frmFragment3" << "Fragment 3 out of 5" << QSize(336, 246)
+                           << false << "txtFragment3" << QRect(8, 8, 313, 169) << "Command1"
+                           << "R.I.P" << QRect(128, 200, 81, 33) << 284 << 8
+                           << " The garlands wither on your brow;"
+                           << " Smell sweet, and blossom in their dust."
+                           << "Fragments one to three"
+                           << "The first three fragments constitutes the poem\n"
+                              "'Death the Leveller' by Corvin Ashdale"
+                           << true;
+        QTest::newRow("4") << Route::PlayAgainDblClick << "frmFragment4" << "Fragment 4 out of 5"
+                           << QSize(367, 171) << true << "txtFragment4" << QRect(8, 8, 345, 105)
+                           << "cmdGoodbye" << "Goodbye" << QRect(144, 128, 73, 33) << 176 << 4
+                           << " The boast of heraldry, the pomp of power,"
+                           << "    The paths of glory lead but to the grave"
+                           << "Fragment the fourth"
+                           << "The fourth fragment is a verse from\n"
+                              "Elegy: Written in a Country Churchyard by Lucan Brevik"
+                           << true;
+        QTest::newRow("5") << Route::Fragment4DblClick << "frmFragment5" << "Fragment 5 out of 5"
+                           << QSize(286, 387) << true << "txtFragment5" << QRect(8, 8, 265, 313)
+                           << "cmdFarewell" << "Farewell" << QRect(104, 336, 73, 41) << 433 << 14
+                           << " Lives of great men all remind us"
+                           << "     Learn to labour and to wait."
+                           << "Fragment the fifth"
+                           << "The fifth fragment is by Mattias RidgeMoor Vantry." << true;
+    }
+
+private slots:
+    void rulesText()
+    {
+        Game game;
+        game.trigger("mnuGame");
+        const QString text = textBox(game, "frmRules", "txtRules")->text();
+        QCOMPARE(text.size(), 954);
+        QVERIFY(text.startsWith("    Since ancient times, this method has been used by two"));
+        QVERIFY(text.endsWith("'to tallix with somebody'. Varnak the Great and Tolum Zhar were "
+                              "masters of this method."));
+        const QStringList paragraphs = text.split("\r\n\r\n");
+        QCOMPARE(paragraphs.size(), 4);
+        QCOMPARE(lineBreaks(text), 6);
+        QCOMPARE(text.count('\n'), 6);
+        QCOMPARE(text.count('\r'), 6);
+        QVERIFY(paragraphs[0].startsWith("    S"));
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(paragraphs[i].startsWith("     ") && paragraphs[i][5] != ' ');
+        QVERIFY(text.contains("(i.e. Neanderthals used stones,  Romans used candles and the "
+                              "Mediaevals used matchsticks.) the number has"));
+        QVERIFY(paragraphs[1].endsWith("now, I shall be using them to explain the rules."));
+        QVERIFY(paragraphs[2].endsWith("matchsticks at the end of the game."));
+        // The only double space apart from the indents.
+        QCOMPARE(QString(text).remove(QRegularExpression("(^|\r\n)\\s+")).count("  "), 1);
+    }
+
+    void rulesWindow()
+    {
+        Game game;
+        game.trigger("mnuGame");
+        ui::Form& rules = game.form("frmRules");
+        QVERIFY(rules.isVisible());
+        QCOMPARE(rules.window()->windowTitle(), QString("Rules"));
+        QCOMPARE(rules.window()->client()->size(), QSize(398, 393));
+        QVERIFY(rules.window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(rules.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!rules.window()->windowIcon().pixmap(16).isNull());
+        ui::TextBox* box = textBox(game, "frmRules", "txtRules");
+        QCOMPARE(box->geometry(), QRect(8, 8, 385, 313));
+        QVERIFY(box->isReadOnly());
+        QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(box->frameShape(), QFrame::NoFrame);
+        QCOMPARE(box->viewport()->backgroundRole(), QPalette::Button);
+        QCOMPARE(box->font().pixelSize(), 16);
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        auto* letsGo = game.control<QPushButton>("frmRules", "cmdLetsgo");
+        QCOMPARE(letsGo->geometry(), QRect(168, 344, 73, 33));
+        QCOMPARE(letsGo->text(), QString("Let's Go!"));
+        QCOMPARE(letsGo->font().pixelSize(), 12);
+
+        // Typing changes nothing.
+        box->setFocus();
+        QTest::keyClicks(box, "abc");
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text().size(), 954);
+        QCOMPARE(box->toPlainText().size(), 954 - 6);
+    }
+
+    void rulesShownTwiceIsOneWindow()
+    {
+        Game game;
+        game.trigger("mnuGame");
+        ui::Form& rules = game.form("frmRules");
+        QWidget* window = rules.window();
+        ui::TextBox* box = textBox(game, "frmRules", "txtRules");
+        box->resize(box->width(), 60); // enough text to scroll
+        box->verticalScrollBar()->setValue(2);
+        game.trigger("mnuGame");
+        QCOMPARE(rules.window(), window);
+        QCOMPARE(textBox(game, "frmRules", "txtRules"), box);
+        QCOMPARE(box->verticalScrollBar()->value(), 2);
+        QCOMPARE(game.visible(), (QStringList{"frmTallix", "frmRules"}));
+    }
+
+    void rulesClose_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Let's Go!") << "letsgo";
+        QTest::newRow("close box") << "closebox";
+        QTest::newRow("New") << "new";
+    }
+    void rulesClose()
+    {
+        QFETCH(QString, how);
+        Game game;
+        game.take(1);
+        game.trigger("mnuGame");
+        QPointer<QWidget> old = game.form("frmRules").window();
+        if (how == "letsgo")
+            QTest::mouseClick(game.control<QPushButton>("frmRules", "cmdLetsgo"), Qt::LeftButton);
+        else if (how == "closebox")
+            testsupport::requestClose(old);
+        else
+            game.trigger("mnuNew");
+        settle();
+        QVERIFY(!game.form("frmRules").isLoaded());
+        QVERIFY(old.isNull());
+        QVERIFY(!game.ended());
+        QVERIFY(game.boxes.take().isEmpty());
+        QCOMPARE(game.visible(), QStringList{"frmTallix"});
+        QCOMPARE(game.text("lblNumberLeft"), how == "new" ? QString("25") : QString("23"));
+
+        // Opened again: a new window with the whole text from its start.
+        game.trigger("mnuGame");
+        QVERIFY(game.form("frmRules").window() != nullptr);
+        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), 954);
+        QCOMPARE(textBox(game, "frmRules", "txtRules")->verticalScrollBar()->value(), 0);
+    }
+
+    void rulesStayOpenAcrossTheEndOfAMatch()
+    {
+        Game game;
+        game.trigger("mnuGame");
+        game.playToVerdict();
+        game.boxes.take();
+        QCOMPARE(game.visible(), (QStringList{"frmPlayAgain", "frmRules"}));
+        QVERIFY(!game.ended());
+    }
+
+    void fragmentWindow_data() { fragmentRows(); }
+    void fragmentWindow()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, form);
+        Game game;
+        prepare(game, route);
+        const QStringList before = game.visible();
+        follow(game, route);
+        QCOMPARE(game.visible(), QStringList(before) << form);
+        QVERIFY(game.boxes.take().isEmpty());
+
+        ui::Window* window = game.form(form).window();
+        QTEST(window->windowTitle(), "caption");
+        QTEST(window->client()->size(), "client");
+        QTEST(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), "minimize");
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!window->windowIcon().pixmap(32).isNull());
+        QVERIFY(!window->windowIcon().pixmap(16).isNull());
+
+        QFETCH(QString, textBox);
+        ui::TextBox* box = ::textBox(game, form, textBox);
+        QVERIFY(box);
+        QTEST(box->geometry(), "textBoxBox");
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(box->frameShape(), QFrame::NoFrame);
+        QVERIFY(box->font().bold() && box->font().italic());
+        QCOMPARE(box->font().pixelSize(), 16);
+        QCOMPARE(box->font().families().first(), QString("Palatino Linotype"));
+
+        QFETCH(QString, button);
+        auto* cmd = game.form(form).control<QPushButton>(button.toLatin1().constData());
+        QVERIFY(cmd);
+        QTEST(cmd->text(), "buttonCaption");
+        QTEST(cmd->geometry(), "buttonBox");
+        QVERIFY(cmd->font().bold() && cmd->font().italic());
+        QCOMPARE(cmd->font().pixelSize(), 11);
+        QVERIFY(QFontMetrics(cmd->font()).horizontalAdvance(cmd->text()) < cmd->width());
+        QVERIFY(cmd->geometry().top() > box->geometry().bottom());
+        QVERIFY(window->client()->rect().contains(cmd->geometry()));
+    }
+
+    void verse_data() { fragmentRows(); }
+    void verse()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, form);
+        QFETCH(QString, textBox);
+        QFETCH(int, lines);
+        Game game;
+        prepare(game, route);
+        follow(game, route);
+        ui::TextBox* box = ::textBox(game, form, textBox);
+        const QString text = box->text();
+        QTEST(int(text.size()), "length");
+        QCOMPARE(lineBreaks(text), lines - 1);
+        QCOMPARE(text.count('\n'), lines - 1);
+        QVERIFY(!text.endsWith("\r\n"));
+        QVERIFY(!text.endsWith(' '));
+        const QStringList split = text.split("\r\n");
+        QTEST(split.first(), "firstLine");
+        QTEST(split.last(), "lastLine");
+        QCOMPARE(split.count(QString()), form == "frmFragment5" ? 2 : 0);
+        // Every line fits the box's width: nothing wraps or hides.
+        const QFontMetrics metrics(box->font());
+        const int room = box->viewport()->width() - 2 * int(box->document()->documentMargin());
+        for (const QString& line : split)
+            QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
+        QVERIFY(metrics.lineSpacing() * lines <= box->viewport()->height());
+    }
+
+    void routeAgainOpensNoSecondWindow_data() { fragmentRows(); }
+    void routeAgainOpensNoSecondWindow()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, form);
+        QFETCH(QString, textBox);
+        Game game;
+        prepare(game, route);
+        follow(game, route);
+        QWidget* window = game.form(form).window();
+        ::textBox(game, form, textBox)->setText("marker"); // a Load run again would replace it
+        follow(game, route);
+        QCOMPARE(game.form(form).window(), window);
+        QCOMPARE(::textBox(game, form, textBox)->text(), QString("marker"));
+        const auto windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                               [&](QWidget* w) { return w->objectName() == form; }),
+                 1);
+    }
+
+    void buttonEndsTheGameSilently_data() { fragmentRows(); }
+    void buttonEndsTheGameSilently()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, form);
+        QFETCH(QString, button);
+        Game game;
+        prepare(game, route);
+        follow(game, route);
+        if (route != Route::No) // another fragment with a closing message is open too
+            follow(game, Route::End);
+        QTest::mouseClick(game.form(form).control<QPushButton>(button.toLatin1().constData()),
+                          Qt::LeftButton);
+        settle();
+        QVERIFY(game.ended());
+        QVERIFY(game.boxes.take().isEmpty());
+        QVERIFY(game.loaded().isEmpty());
+    }
+
+    void closeBoxShowsTheClosingMessage_data() { fragmentRows(); }
+    void closeBoxShowsTheClosingMessage()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, form);
+        QFETCH(QString, closingTitle);
+        QFETCH(QString, closingText);
+        QFETCH(bool, closingEnds);
+        Game game;
+        prepare(game, route);
+        const QStringList before = game.visible();
+        follow(game, route);
+        testsupport::requestClose(game.form(form).window());
+        settle();
+        QCOMPARE(game.boxes.take(), (QList<Box>{Box{closingTitle, closingText}}));
+        QCOMPARE(game.ended(), closingEnds);
+        if (!closingEnds) {
+            QVERIFY(!game.form(form).isLoaded());
+            QCOMPARE(game.visible(), before);
+        }
+    }
+
+    void closingFragment4ShowsOnlyItsOwnMessage()
+    {
+        Game game;
+        prepare(game, Route::Fragment4DblClick);
+        follow(game, Route::Fragment4DblClick);
+        QCOMPARE(game.visible(), (QStringList{"frmPlayAgain", "frmFragment4", "frmFragment5"}));
+        testsupport::requestClose(game.form("frmFragment4").window());
+        settle();
+        QCOMPARE(game.boxes.take().size(), 1);
+        QVERIFY(game.ended());
+    }
+
+    void fragment1ReturnsAndThePlayerCanStillPlayOn()
+    {
+        Game game;
+        prepare(game, Route::No);
+        follow(game, Route::No);
+        testsupport::requestClose(game.form("frmFragment1").window());
+        settle();
+        game.boxes.take();
+        QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
+        follow(game, Route::No);
+        QCOMPARE(::textBox(game, "frmFragment1", "txtFragment1")->text().size(), 282);
+        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
+        settle();
+        QCOMPARE(game.visible(), (QStringList{"frmTallix", "frmFragment1"}));
+        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+    }
+
+    // The same choice as for the play-again window: no window left to see ends the game.
+    void closingFragment1WithNothingElseVisibleEndsTheGame()
+    {
+        Game game;
+        prepare(game, Route::No);
+        follow(game, Route::No);
+        testsupport::requestClose(game.form("frmPlayAgain").window());
+        settle();
+        QVERIFY(!game.ended());
+        testsupport::requestClose(game.form("frmFragment1").window());
+        settle();
+        QCOMPARE(game.boxes.take().size(), 1);
+        QVERIFY(game.ended());
+    }
+
+    void fragment1ButtonTakesTheFocusFirst()
+    {
+        Game game;
+        prepare(game, Route::No);
+        follow(game, Route::No);
+        QWidget* window = game.form("frmFragment1").window();
+        activate(window);
+        QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmFragment1", "cmdSeeya"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        QVERIFY(game.ended());
+        QVERIFY(game.boxes.take().isEmpty());
+    }
+
+    void endMidMatchKeepsTheMatchGoing_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::newRow("menu") << Route::End;
+        QTest::newRow("F9") << Route::EndKey;
+    }
+    void endMidMatchKeepsTheMatchGoing()
+    {
+        QFETCH(Route, route);
+        Game game;
+        game.take(2);
+        follow(game, route);
+        QCOMPARE(game.visible(), (QStringList{"frmTallix", "frmFragment2"}));
+        QCOMPARE(game.text("lblNumberLeft"), QString("19"));
+        QVERIFY(!game.ended());
+        game.take(1);
+        QCOMPARE(game.text("lblYou"), QString("3"));
+    }
+
+    // Only the free area's double-click is the window's own.
+    void doubleClicks_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QPoint>("where");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("play-again free area") << "frmPlayAgain" << playAgainFree << QStringList{"frmFragment4"} << false;
+        QTest::newRow("play-again left strip") << "frmPlayAgain" << QPoint(10, 50) << QStringList{"frmFragment4"} << false;
+        QTest::newRow("play-again label") << "frmPlayAgain" << QPoint(150, 24) << QStringList{"frmFragment3"} << false;
+        QTest::newRow("fragment 4 free area") << "frmFragment4" << fragment4Free << QStringList{"frmFragment5"} << false;
+        QTest::newRow("fragment 4 right strip") << "frmFragment4" << QPoint(360, 60) << QStringList{"frmFragment5"} << false;
+        QTest::newRow("fragment 4 text box") << "frmFragment4" << QPoint(100, 50) << QStringList{} << false;
+        // Its first click presses the button.
+        QTest::newRow("fragment 4 button") << "frmFragment4" << QPoint(180, 140) << QStringList{} << true;
+    }
+    void doubleClicks()
+    {
+        QFETCH(QString, form);
+        QFETCH(QPoint, where);
+        QFETCH(QStringList, opened);
+        Game game;
+        prepare(game, form == "frmFragment4" ? Route::Fragment4DblClick : Route::PlayAgainDblClick);
+        const QStringList before = game.visible();
+        testsupport::doubleClick(game.form(form).window()->client(), where);
+        settle();
+        QFETCH(bool, ended);
+        QCOMPARE(game.ended(), ended);
+        if (!ended)
+            QCOMPARE(game.visible(), QStringList(before) << opened);
+    }
+};
+
+QTEST_MAIN(TestSideWindows)
+#include "tst_sidewindows.moc"

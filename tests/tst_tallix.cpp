@@ -1,0 +1,523 @@
+// SPDX-License-Identifier: MIT
+// The main window and the play-again window: the match as the player plays it.
+#include "support/game.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using testsupport::Box;
+using testsupport::Game;
+using testsupport::settle;
+
+namespace {
+
+const QString computerWins = "I won this time but don't be disheartened.\n"
+                             "If at first you don't suceed, try and try again!";
+const QString playerWins =
+    "Well Done. You won\n"
+    "Please email " TALLIX_TEST_EMAIL " to tell me which combination of matchsticks you took.";
+
+const QList<bool> all = {true, true, true, true};
+const QList<bool> none = {false, false, false, false};
+
+// Puts the match in a position through the match layer and shows it.
+void setPosition(Game& game, int left, int you, int me)
+{
+    match::Match& state = game.state();
+    state.SticksLeft = static_cast<int16_t>(left);
+    state.YourTotal = static_cast<uint8_t>(you);
+    state.MyTotal = static_cast<uint8_t>(me);
+    game.main().ButtonEnabled();
+}
+
+} // namespace
+
+class TestTallix : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpShowsOneFreshMatch()
+    {
+        Game game;
+        QCOMPARE(game.visible(), QStringList{"frmTallix"});
+        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+        QCOMPARE(game.main().window()->windowTitle(), QString("Tallix with Orvane!"));
+        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+        QCOMPARE(game.text("lblMe"), QString("0"));
+        QCOMPARE(game.text("lblYou"), QString("0"));
+        QCOMPARE(game.text("lblDisplay"), QString());
+        QCOMPARE(game.text("Label1"), QString("ME"));
+        QCOMPARE(game.text("Label2"), QString("YOU"));
+        QCOMPARE(game.takeButtonsEnabled(), all);
+        QCOMPARE(game.state().MyPick, 0);
+        QVERIFY(game.boxes.take().isEmpty());
+        const auto windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                               [](QWidget* w) { return w->objectName() == "frmTallix"; }),
+                 1);
+    }
+
+    void toolTips_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("lblMe") << "lblMe" << "This is the total number of matchsticks that I currently have.";
+        QTest::newRow("lblYou") << "lblYou" << "This is the total number of matchsticks that you currently have.";
+        QTest::newRow("lblDisplay") << "lblDisplay" << "Abandon all hope ye who take me on ...";
+        QTest::newRow("lblNumberLeft") << "lblNumberLeft" << "This is the number of matchsticks left.";
+        QTest::newRow("cmd1") << "cmd1" << "Press this to take one matchstick.";
+        QTest::newRow("cmd2") << "cmd2" << "Press this to take two matchsticks.";
+        QTest::newRow("cmd3") << "cmd3" << "Press this to take three matchsticks.";
+        QTest::newRow("cmd4") << "cmd4" << "Press this to take four matchsticks.";
+        QTest::newRow("Label1") << "Label1" << "Your greatest adversary";
+        QTest::newRow("Label2") << "Label2" << "Know thyself, know thy enemy. A hundred battles, a hundred victories.";
+    }
+    void toolTips()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, tip);
+        Game game;
+        QCOMPARE(game.control<QWidget>("frmTallix", control.toLatin1().constData())->toolTip(), tip);
+    }
+
+    void firstTurn_data()
+    {
+        QTest::addColumn<int>("take");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("me");
+        QTest::addColumn<QString>("you");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("1") << 1 << "23" << "1" << "1" << "I took 1. It is your turn";
+        QTest::newRow("2") << 2 << "19" << "4" << "2" << "I took 4. It is your turn";
+        QTest::newRow("3") << 3 << "18" << "4" << "3" << "I took 4. It is your turn";
+        QTest::newRow("4") << 4 << "19" << "2" << "4" << "I took 2. It is your turn";
+    }
+    void firstTurn()
+    {
+        QFETCH(int, take);
+        Game game;
+        game.take(take);
+        QTEST(game.text("lblNumberLeft"), "left");
+        QTEST(game.text("lblMe"), "me");
+        QTEST(game.text("lblYou"), "you");
+        QTEST(game.text("lblDisplay"), "status");
+        QCOMPARE(game.takeButtonsEnabled(), all);
+        QVERIFY(game.boxes.take().isEmpty());
+    }
+
+    void takeButtonsFollowThePile_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::newRow("25") << 25 << all;
+        QTest::newRow("4") << 4 << all;
+        QTest::newRow("3") << 3 << QList<bool>{true, true, true, false};
+        QTest::newRow("2") << 2 << QList<bool>{true, true, false, false};
+        QTest::newRow("1") << 1 << QList<bool>{true, false, false, false};
+        QTest::newRow("0") << 0 << none;
+    }
+    void takeButtonsFollowThePile()
+    {
+        QFETCH(int, left);
+        Game game;
+        setPosition(game, left, 0, 25 - left);
+        QTEST(game.takeButtonsEnabled(), "enabled");
+    }
+
+    void playerEmptiesThePile()
+    {
+        Game game;
+        game.take(1); // the computer's announcement that must stay
+        setPosition(game, 1, 10, 14);
+        const auto pick = game.state().MyPick;
+        game.take(1);
+        QCOMPARE(game.boxes.take(), (QList<Box>{Box{"GameOver", computerWins}}));
+        QCOMPARE(game.text("lblNumberLeft"), QString("0"));
+        QCOMPARE(game.text("lblYou"), QString("11"));
+        QCOMPARE(game.state().MyTotal, 14);
+        QCOMPARE(game.state().MyPick, pick);
+        QCOMPARE(game.text("lblDisplay"), QString("I took 1. It is your turn"));
+        QCOMPARE(game.takeButtonsEnabled(), none);
+        QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
+        QCOMPARE(game.loaded(), (QStringList{"frmTallix", "frmPlayAgain"}));
+    }
+
+    void computerEmptiesThePile()
+    {
+        Game game;
+        setPosition(game, 5, 9, 11);
+        game.take(2);
+        QCOMPARE(game.boxes.take(), (QList<Box>{Box{"GameOver", computerWins}}));
+        QCOMPARE(game.text("lblNumberLeft"), QString("0"));
+        QCOMPARE(game.text("lblMe"), QString("14"));
+        QCOMPARE(game.text("lblYou"), QString("11"));
+        QCOMPARE(game.text("lblDisplay"), QString("I took 3. It is your turn"));
+        QCOMPARE(game.takeButtonsEnabled(), none);
+        QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
+    }
+
+    void verdicts_data()
+    {
+        QTest::addColumn<int>("you");
+        QTest::addColumn<int>("me");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        // The player's take of one ends the pile, then the totals decide.
+        QTest::newRow("player odd") << 10 << 14 << "GameOver" << computerWins;
+        QTest::newRow("player even") << 13 << 11 << "You are a genius!" << playerWins;
+    }
+    void verdicts()
+    {
+        QFETCH(int, you);
+        QFETCH(int, me);
+        Game game;
+        setPosition(game, 1, you, me);
+        bool mainVisibleBehindBox = false;
+        QTimer::singleShot(0, &game.session(), [&] { mainVisibleBehindBox = game.main().isVisible(); });
+        game.take(1);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QCOMPARE(game.boxes.take(), (QList<Box>{Box{title, text}}));
+        QVERIFY(mainVisibleBehindBox);
+        QVERIFY(!game.main().isVisible());
+        QVERIFY(game.form("frmPlayAgain").isVisible());
+    }
+
+    void wholeMatchEndsInTheComputersFavour()
+    {
+        Game game;
+        game.playToVerdict();
+        const auto boxes = game.boxes.take();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QString("GameOver"));
+        QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
+    }
+
+    // YES closes the hidden main window and loads it afresh; the game must not end between.
+    void yesStartsTheNextMatch_data()
+    {
+        QTest::addColumn<bool>("rulesOpen");
+        QTest::newRow("rules closed") << false;
+        QTest::newRow("rules open") << true;
+    }
+    void yesStartsTheNextMatch()
+    {
+        QFETCH(bool, rulesOpen);
+        Game game;
+        if (rulesOpen)
+            game.trigger("mnuGame");
+        game.take(3);
+        const auto pick = game.state().MyPick;
+        QPointer<QWidget> oldMain = game.main().window();
+        game.playToVerdict();
+        game.boxes.take();
+        QCOMPARE(game.form("frmRules").isVisible(), rulesOpen);
+        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
+        settle();
+        QVERIFY(!game.ended());
+        QVERIFY(oldMain.isNull());
+        QCOMPARE(game.visible(), QStringList{"frmTallix"});
+        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+        QCOMPARE(game.text("lblMe"), QString("0"));
+        QCOMPARE(game.text("lblYou"), QString("0"));
+        QCOMPARE(game.text("lblDisplay"), QString());
+        QCOMPARE(game.takeButtonsEnabled(), all);
+        QVERIFY(game.state().MyPick != 0);
+        Q_UNUSED(pick);
+        QVERIFY(game.boxes.take().isEmpty());
+    }
+
+    // New in the middle of a match, by the menu or by F1.
+    void newMatchMidMatch_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("rulesOpen");
+        QTest::newRow("menu") << false << false;
+        QTest::newRow("F1") << true << false;
+        QTest::newRow("F1 with rules open") << true << true;
+    }
+    void newMatchMidMatch()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(bool, rulesOpen);
+        Game game;
+        game.take(2);
+        game.take(2);
+        if (rulesOpen)
+            game.trigger("mnuGame");
+        const auto pick = game.state().MyPick;
+        if (byKey) {
+            game.main().window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(game.main().window()));
+            QTest::keyClick(game.main().window(), Qt::Key_F1);
+            settle();
+        } else {
+            game.trigger("mnuNew");
+        }
+        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+        QCOMPARE(game.text("lblMe"), QString("0"));
+        QCOMPARE(game.text("lblYou"), QString("0"));
+        QCOMPARE(game.text("lblDisplay"), QString());
+        QCOMPARE(game.takeButtonsEnabled(), all);
+        QCOMPARE(game.state().MyPick, pick);
+        QCOMPARE(game.visible(), QStringList{"frmTallix"});
+        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+    }
+
+    void closingTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("rulesOpen");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("alone") << false << true;
+        QTest::newRow("rules open") << true << false;
+    }
+    void closingTheMainWindow()
+    {
+        QFETCH(bool, rulesOpen);
+        QFETCH(bool, ended);
+        Game game;
+        if (rulesOpen)
+            game.trigger("mnuGame");
+        game.take(1);
+        testsupport::requestClose(game.main().window());
+        settle();
+        QVERIFY(game.boxes.take().isEmpty());
+        QVERIFY(!game.main().isLoaded());
+        QCOMPARE(game.ended(), ended);
+    }
+
+    // With the main window hidden, closing the play-again window would leave nothing to see.
+    void closingThePlayAgainWindowEndsTheGame()
+    {
+        Game game;
+        game.playToVerdict();
+        game.boxes.take();
+        testsupport::requestClose(game.form("frmPlayAgain").window());
+        settle();
+        QVERIFY(game.ended());
+        QVERIFY(game.boxes.take().isEmpty());
+    }
+
+    void wholeMatchByKeyboard()
+    {
+        Game game;
+        QWidget* window = game.main().window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmTallix", "cmd1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmTallix", "cmd2"));
+        int turns = 0;
+        while (game.main().isVisible()) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QVERIFY(focused->isEnabled());
+            QVERIFY(focused->objectName().startsWith("cmd"));
+            QTest::keyClick(focused, Qt::Key_Space);
+            settle();
+            ++turns;
+            QVERIFY(turns < 20);
+        }
+        QCOMPARE(game.boxes.take().size(), 1);
+        QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
+        QWidget* yes = game.control<QWidget>("frmPlayAgain", "cmdYes");
+        game.form("frmPlayAgain").window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(game.form("frmPlayAgain").window()));
+        QCOMPARE(QApplication::focusWidget(), yes);
+        QTest::keyClick(yes, Qt::Key_Space);
+        settle();
+        QCOMPARE(game.visible(), QStringList{"frmTallix"});
+        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+    }
+
+    // Focus goes back to the pressed button, or the nearest one still offered.
+    void focusAfterATurn_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("take");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("still offered") << 25 << 2 << "cmd2";
+        // 7 left, the player takes 4, the computer 2: one left, only 1 is offered.
+        QTest::newRow("no longer offered") << 7 << 4 << "cmd1";
+    }
+    void focusAfterATurn()
+    {
+        QFETCH(int, left);
+        QFETCH(int, take);
+        Game game;
+        setPosition(game, left, left % 2 == 1 ? 0 : 1, 25 - left - (left % 2 == 1 ? 0 : 1));
+        QWidget* window = game.main().window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* button = game.control<QWidget>("frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        settle();
+        QVERIFY(QApplication::focusWidget());
+        QTEST(QApplication::focusWidget()->objectName(), "focused");
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("box");
+        QTest::newRow("cmd4") << "cmd4" << QRect(368, 8, 33, 33);
+        QTest::newRow("cmd3") << "cmd3" << QRect(320, 8, 33, 33);
+        QTest::newRow("cmd2") << "cmd2" << QRect(272, 8, 33, 33);
+        QTest::newRow("cmd1") << "cmd1" << QRect(224, 8, 33, 33);
+        QTest::newRow("Label2") << "Label2" << QRect(344, 96, 33, 17);
+        QTest::newRow("Label1") << "Label1" << QRect(248, 96, 33, 17);
+        QTest::newRow("lblDisplay") << "lblDisplay" << QRect(224, 56, 177, 25);
+        QTest::newRow("lblYou") << "lblYou" << QRect(320, 120, 81, 73);
+        QTest::newRow("lblMe") << "lblMe" << QRect(224, 120, 81, 73);
+        QTest::newRow("lblNumberLeft") << "lblNumberLeft" << QRect(8, 8, 201, 185);
+    }
+    void layout()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, box);
+        Game game;
+        QWidget* widget = game.control<QWidget>("frmTallix", control.toLatin1().constData());
+        QCOMPARE(widget->geometry(), box);
+        QCOMPARE(game.main().window()->client()->size(), QSize(416, 227));
+    }
+
+    void looks()
+    {
+        Game game;
+        auto* pile = game.control<QLabel>("frmTallix", "lblNumberLeft");
+        QCOMPARE(pile->frameShape(), QFrame::Box);
+        QCOMPARE(pile->frameShadow(), QFrame::Plain);
+        QCOMPARE(pile->backgroundRole(), QPalette::Base);
+        QCOMPARE(pile->foregroundRole(), QPalette::WindowText);
+        QVERIFY(pile->alignment() & Qt::AlignHCenter);
+        for (const char* name : {"lblDisplay", "lblMe", "lblYou"}) {
+            auto* label = game.control<QLabel>("frmTallix", name);
+            QCOMPARE(label->frameShadow(), QFrame::Sunken);
+        }
+        for (const char* name : {"Label1", "Label2"}) {
+            auto* label = game.control<QLabel>("frmTallix", name);
+            QCOMPARE(label->frameShape(), QFrame::Box);
+            QCOMPARE(label->backgroundRole(), QPalette::Button);
+        }
+        QWidget* window = game.main().window();
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!window->windowIcon().pixmap(32).isNull());
+    }
+
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("lblNumberLeft") << "lblNumberLeft" << 160;
+        QTest::newRow("lblMe") << "lblMe" << 67;
+        QTest::newRow("lblYou") << "lblYou" << 67;
+        QTest::newRow("lblDisplay") << "lblDisplay" << 16;
+    }
+    void fonts()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, pixels);
+        Game game;
+        const QFont font = game.control<QWidget>("frmTallix", control.toLatin1().constData())->font();
+        QCOMPARE(font.families().first(), QString("Arial"));
+        QCOMPARE(font.pixelSize(), pixels);
+        QVERIFY(!font.bold() && !font.italic() && !font.underline() && !font.strikeOut());
+    }
+
+    // The widest text each label shows must fit inside its border.
+    void textsFit_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pile") << "lblNumberLeft" << "25";
+        QTest::newRow("my total") << "lblMe" << "16";
+        QTest::newRow("your total") << "lblYou" << "25";
+        QTest::newRow("status") << "lblDisplay" << "I took 4. It is your turn";
+        QTest::newRow("ME") << "Label1" << "ME";
+        QTest::newRow("YOU") << "Label2" << "YOU";
+    }
+    void textsFit()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        Game game;
+        auto* label = game.control<QLabel>("frmTallix", control.toLatin1().constData());
+        const QFontMetrics metrics(label->font());
+        const QRect inside = label->contentsRect();
+        QVERIFY2(metrics.horizontalAdvance(text) <= inside.width(), qPrintable(text));
+        QVERIFY2(metrics.tightBoundingRect(text).height() <= inside.height(), qPrintable(text));
+    }
+
+    void menus()
+    {
+        Game game;
+        QMenuBar* bar = game.main().window()->menuBar();
+        const auto menus = bar->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->text(), QString("&File"));
+        QCOMPARE(menus[1]->text(), QString("&About"));
+        const auto file = menus[0]->menu()->actions();
+        QCOMPARE(file.size(), 2);
+        QCOMPARE(file[0]->objectName(), QString("mnuNew"));
+        QCOMPARE(file[0]->text(), QString("New"));
+        QCOMPARE(file[0]->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(file[1]->objectName(), QString("mnuEnd"));
+        QCOMPARE(file[1]->text(), QString("End"));
+        QCOMPARE(file[1]->shortcut(), QKeySequence(Qt::Key_F9));
+        const auto about = menus[1]->menu()->actions();
+        QCOMPARE(about.size(), 1);
+        QCOMPARE(about[0]->objectName(), QString("mnuGame"));
+        QCOMPARE(about[0]->text(), QString("The &Game"));
+        QVERIFY(about[0]->shortcut().isEmpty());
+    }
+
+    void playAgainWindow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("cmdYes") << "cmdYes" << QRect(24, 56, 113, 33) << "YES";
+        QTest::newRow("cmdNo") << "cmdNo" << QRect(176, 56, 113, 33) << "NO";
+        QTest::newRow("Label1") << "Label1" << QRect(24, 8, 265, 33) << "Play again?";
+    }
+    void playAgainWindow()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, box);
+        QFETCH(QString, caption);
+        Game game;
+        game.playToVerdict();
+        ui::Form& form = game.form("frmPlayAgain");
+        QCOMPARE(form.window()->windowTitle(), QString("Play Again?"));
+        QCOMPARE(form.window()->client()->size(), QSize(317, 104));
+        QVERIFY(!(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!form.window()->windowIcon().pixmap(32).isNull());
+        QWidget* widget = form.control<QWidget>(control.toLatin1().constData());
+        QCOMPARE(widget->geometry(), box);
+        const QString text = widget->property("text").toString();
+        QCOMPARE(text, caption);
+        const QFontMetrics metrics(widget->font());
+        QVERIFY(metrics.horizontalAdvance(text) <= box.width());
+        QVERIFY(metrics.height() <= box.height());
+    }
+
+    void rangeFailureIsReportedAndEndsTheGame()
+    {
+        Game game;
+        game.state().YourTotal = 254;
+        game.take(4);
+        QCOMPARE(game.boxes.take(),
+                 (QList<Box>{Box{"Tallix with Orvane!", "Overflow in YourTotal"}}));
+        QVERIFY(game.ended());
+    }
+};
+
+QTEST_MAIN(TestTallix)
+#include "tst_tallix.moc"
