@@ -4,10 +4,12 @@
 #include "windows/sidewindows.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/skull-crossbones.svg")));
     ui::Session session;
     // Stops every event loop, also one a handler waits in behind a message box.
     QObject::connect(&session, &ui::Session::ended, &app, [] { QCoreApplication::exit(0); });

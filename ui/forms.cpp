@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -230,6 +231,7 @@ void Session::messageBox(const QString& text, const QString& title)
     QString shown = text;
     box.setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setIcon(QIcon()); // no picture anywhere in the box
     box.setWindowModality(Qt::ApplicationModal);
     boxes_.emplace_back(&box);
     box.exec();
