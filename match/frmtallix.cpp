@@ -38,7 +38,7 @@ constexpr ControlSpec controls[] = {
      .border = Border::Flat, .background = SystemColour::ScrollBar,
      .foreground = SystemColour::WindowText, .centred = true},
     {.name = "lblDisplay", .kind = Kind::Label, .box = {3360, 840, 2655, 375}, .font = arial(12),
-     .border = Border::Sunken, .centred = true},
+     .border = Border::Sunken, .centred = true, .nameWhenEmpty = "Status line"},
     {.name = "lblYou", .kind = Kind::Label, .box = {4800, 1800, 1215, 1095}, .font = arial(50.25),
      .border = Border::Sunken, .centred = true},
     {.name = "lblMe", .kind = Kind::Label, .box = {3360, 1800, 1215, 1095}, .font = arial(50.25),
@@ -141,7 +141,7 @@ void FrmTallix::newMatch()
     setCaption("lblNumberLeft", match_.SticksLeft);
     setCaption("lblMe", match_.MyTotal);
     setCaption("lblYou", match_.YourTotal);
-    control<QLabel>("lblDisplay")->setText(QString());
+    control<Label>("lblDisplay")->setCaption(QString());
     for (const ToolTip& tip : labelToolTips)
         control<QWidget>(tip.control)->setToolTip(QString::fromUtf8(tip.text));
     for (const ToolTip& tip : toolTips)
@@ -210,8 +210,8 @@ void FrmTallix::MyMove()
     match_.takeMyPick();
     setCaption("lblNumberLeft", match_.SticksLeft);
     setCaption("lblMe", match_.MyTotal);
-    control<QLabel>("lblDisplay")
-        ->setText(QStringLiteral("I took ") + QString::number(match_.MyPick) +
+    control<Label>("lblDisplay")
+        ->setCaption(QStringLiteral("I took ") + QString::number(match_.MyPick) +
                   QStringLiteral(".") + QStringLiteral(" It is your turn"));
     ButtonEnabled();
 }
@@ -240,7 +240,7 @@ QPushButton* FrmTallix::takeButton(int count) const
 
 void FrmTallix::setCaption(const char* label, int value)
 {
-    control<QLabel>(label)->setText(QString::number(value));
+    control<Label>(label)->setCaption(QString::number(value));
 }
 
 void registerForms(ui::Session& session)

@@ -82,6 +82,19 @@ Label::Label(QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
 }
 
+void Label::setCaption(const QString& caption)
+{
+    setText(caption);
+    // A set accessible name hides the text from screen readers, so it stands only for no text.
+    setAccessibleName(caption.isEmpty() ? nameWhenEmpty_ : QString());
+}
+
+void Label::setNameWhenEmpty(const QString& name)
+{
+    nameWhenEmpty_ = name;
+    setCaption(text());
+}
+
 void Label::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = event->button() == Qt::LeftButton;
@@ -167,7 +180,9 @@ QWidget* create(QWidget* client, const ControlSpec& spec)
     }
     case Kind::Label: {
         auto* label = new Label(client);
-        label->setText(caption);
+        if (spec.nameWhenEmpty)
+            label->setNameWhenEmpty(QString::fromUtf8(spec.nameWhenEmpty));
+        label->setCaption(caption);
         label->setWordWrap(true);
         label->setAlignment(spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
         return label;

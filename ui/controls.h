@@ -48,7 +48,8 @@ struct ControlSpec {
     SystemColour foreground = SystemColour::Default;
     bool centred = false;
     ScrollBars scrollBars = ScrollBars::None;
-    int tabIndex = -1; // -1: the table's order
+    int tabIndex = -1;                 // -1: the table's order
+    const char* nameWhenEmpty = nullptr; // what a screen reader calls a label showing nothing
 };
 
 // A push button that Enter and Return press too, as on other desktops.
@@ -68,6 +69,10 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget* parent = nullptr);
 
+    // Sets the text; while it is empty, the label keeps a name for screen readers.
+    void setCaption(const QString& caption);
+    void setNameWhenEmpty(const QString& name);
+
 signals:
     void clicked();
 
@@ -78,6 +83,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    QString nameWhenEmpty_;
 };
 
 // A locked, wrapping text box. It keeps the text exactly as set (line breaks as CR LF);

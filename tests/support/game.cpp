@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game.h"
 
+#include "ui/application.h"
 #include "windows/sidewindows.h"
 
 #include <QAction>
@@ -8,8 +9,10 @@
 
 namespace testsupport {
 
-Game::Game() : session_(std::make_unique<ui::Session>())
+Game::Game()
 {
+    ui::prepareApplication({"org.orvane.tallix", "tallix", ":/icons/skull-crossbones.svg"});
+    session_ = std::make_unique<ui::Session>();
     match::registerForms(*session_);
     windows::registerForms(*session_);
     ui::show("frmTallix");

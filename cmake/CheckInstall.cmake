@@ -1,0 +1,17 @@
+# Installs into a staging folder and checks that every file a desktop looks for is there.
+file(REMOVE_RECURSE "${STAGE}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${STAGE}"
+    RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "installing into ${STAGE} failed")
+endif()
+set(expected bin/tallix share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+foreach(size 16 22 24 32 48 64 128 256)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+endforeach()
+foreach(file IN LISTS expected)
+    if(NOT EXISTS "${STAGE}/${file}")
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
