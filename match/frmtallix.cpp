@@ -38,7 +38,7 @@ constexpr ControlSpec controls[] = {
      .border = Border::Flat, .background = SystemColour::ScrollBar,
      .foreground = SystemColour::WindowText, .centred = true},
     {.name = "lblDisplay", .kind = Kind::Label, .box = {3360, 840, 2655, 375}, .font = arial(12),
-     .border = Border::Sunken, .centred = true, .nameWhenEmpty = "Status line"},
+     .border = Border::Sunken, .centred = true, .accessibleName = "Status line"},
     {.name = "lblYou", .kind = Kind::Label, .box = {4800, 1800, 1215, 1095}, .font = arial(50.25),
      .border = Border::Sunken, .centred = true},
     {.name = "lblMe", .kind = Kind::Label, .box = {3360, 1800, 1215, 1095}, .font = arial(50.25),

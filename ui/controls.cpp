@@ -180,8 +180,8 @@ QWidget* create(QWidget* client, const ControlSpec& spec)
     }
     case Kind::Label: {
         auto* label = new Label(client);
-        if (spec.nameWhenEmpty)
-            label->setNameWhenEmpty(QString::fromUtf8(spec.nameWhenEmpty));
+        if (spec.accessibleName)
+            label->setNameWhenEmpty(QString::fromUtf8(spec.accessibleName));
         label->setCaption(caption);
         label->setWordWrap(true);
         label->setAlignment(spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
@@ -194,6 +194,8 @@ QWidget* create(QWidget* client, const ControlSpec& spec)
                                             ? Qt::ScrollBarAlwaysOn
                                             : Qt::ScrollBarAlwaysOff);
         box->setText(caption);
+        if (spec.accessibleName)
+            box->setAccessibleName(QString::fromUtf8(spec.accessibleName));
         return box;
     }
     }

@@ -49,7 +49,8 @@ struct ControlSpec {
     bool centred = false;
     ScrollBars scrollBars = ScrollBars::None;
     int tabIndex = -1;                 // -1: the table's order
-    const char* nameWhenEmpty = nullptr; // what a screen reader calls a label showing nothing
+    // What a screen reader calls the control; for a label, only while it shows no text.
+    const char* accessibleName = nullptr;
 };
 
 // A push button that Enter and Return press too, as on other desktops.

@@ -160,7 +160,8 @@ void FrmFragment::build(ui::Window& window)
                            .box = {textBoxMargin, textBoxMargin, record_.textBoxSize.width,
                                    record_.textBoxSize.height},
                            .font = verseFont,
-                           .background = SystemColour::ScrollBar};
+                           .background = SystemColour::ScrollBar,
+                           .accessibleName = "Verse"};
     const ControlSpec button{.name = record_.button,
                              .kind = Kind::Button,
                              .caption = record_.buttonCaption,

@@ -42,7 +42,7 @@ constexpr const char* rulesPieces[] = {
 constexpr ControlSpec controls[] = {
     {.name = "txtRules", .kind = Kind::TextBox, .box = {120, 120, 5775, 4695},
      .font = {Face::Arial, 12}, .background = SystemColour::ScrollBar,
-     .scrollBars = ScrollBars::Vertical},
+     .scrollBars = ScrollBars::Vertical, .accessibleName = "Rules"},
     {.name = "cmdLetsgo", .kind = Kind::Button, .caption = "Let's Go!",
      .box = {2520, 5160, 1095, 495}, .font = {Face::Arial, 9}},
 };

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+// What a desktop user relies on beyond the game itself: screen readers, the keyboard, icons at
+// any scale, and legible colours in light and dark palettes.
+#include "support/game.h"
+#include "ui/controls.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using testsupport::Game;
+using testsupport::settle;
+
+namespace {
+
+void openAll(Game& game)
+{
+    game.trigger("mnuGame");
+    game.playToVerdict();
+    game.boxes.take();
+    for (int i = 1; i <= 5; ++i)
+        game.form(QStringLiteral("frmFragment%1").arg(i)).show();
+}
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+double luminance(const QColor& colour)
+{
+    auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    return dark;
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsSpeak_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        const int button = QAccessible::Button;
+        const int text = QAccessible::StaticText;
+        const int edit = QAccessible::EditableText;
+        QTest::newRow("cmd1") << "frmTallix" << "cmd1" << button << "1" << "Press this to take one matchstick.";
+        QTest::newRow("cmd4") << "frmTallix" << "cmd4" << button << "4" << "Press this to take four matchsticks.";
+        QTest::newRow("pile") << "frmTallix" << "lblNumberLeft" << text << "0" << "This is the number of matchsticks left.";
+        QTest::newRow("my total") << "frmTallix" << "lblMe" << text << "16" << "This is the total number of matchsticks that I currently have.";
+        QTest::newRow("your total") << "frmTallix" << "lblYou" << text << "9" << "This is the total number of matchsticks that you currently have.";
+        QTest::newRow("status") << "frmTallix" << "lblDisplay" << text << "I took 3. It is your turn" << "Abandon all hope ye who take me on ...";
+        QTest::newRow("ME") << "frmTallix" << "Label1" << text << "ME" << "Your greatest adversary";
+        QTest::newRow("YOU") << "frmTallix" << "Label2" << text << "YOU" << "Know thyself, know thy enemy. A hundred battles, a hundred victories.";
+        QTest::newRow("YES") << "frmPlayAgain" << "cmdYes" << button << "YES" << "";
+        QTest::newRow("NO") << "frmPlayAgain" << "cmdNo" << button << "NO" << "";
+        QTest::newRow("Play again?") << "frmPlayAgain" << "Label1" << text << "Play again?" << "";
+        QTest::newRow("rules text") << "frmRules" << "txtRules" << edit << "Rules" << "";
+        QTest::newRow("Let's Go!") << "frmRules" << "cmdLetsgo" << button << "Let's Go!" << "";
+        QTest::newRow("verse 1") << "frmFragment1" << "txtFragment1" << edit << "Verse" << "";
+        QTest::newRow("See Ya!") << "frmFragment1" << "cmdSeeya" << button << "See Ya!" << "";
+        QTest::newRow("Goodbye 2") << "frmFragment2" << "cmdGoodbye" << button << "Goodbye" << "";
+        QTest::newRow("R.I.P") << "frmFragment3" << "Command1" << button << "R.I.P" << "";
+        QTest::newRow("Goodbye 4") << "frmFragment4" << "cmdGoodbye" << button << "Goodbye" << "";
+        QTest::newRow("verse 5") << "frmFragment5" << "txtFragment5" << edit << "Verse" << "";
+        QTest::newRow("Farewell") << "frmFragment5" << "cmdFarewell" << button << "Farewell" << "";
+    }
+    void controlsSpeak()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        Game game;
+        openAll(game);
+        QWidget* widget = game.form(form).control<QWidget>(control.toLatin1().constData());
+        QAccessibleInterface* iface = accessible(widget);
+        QVERIFY(iface);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        if (role == QAccessible::EditableText) {
+            QAccessibleTextInterface* text = iface->textInterface();
+            QVERIFY(text);
+            QVERIFY(text->characterCount() > 100);
+            QVERIFY(iface->state().readOnly);
+        }
+    }
+
+    void windowsSpeakTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("main") << "frmTallix" << "Tallix with Orvane!";
+        QTest::newRow("play again") << "frmPlayAgain" << "Play Again?";
+        QTest::newRow("rules") << "frmRules" << "Rules";
+        for (int i = 1; i <= 5; ++i) {
+            const QByteArray row = "fragment " + QByteArray::number(i);
+            QTest::newRow(row.constData()) << QStringLiteral("frmFragment%1").arg(i)
+                                          << QStringLiteral("Fragment %1 out of 5").arg(i);
+        }
+    }
+    void windowsSpeakTheirCaptions()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        Game game;
+        openAll(game);
+        QAccessibleInterface* iface = accessible(game.form(form).window());
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), caption);
+    }
+
+    // An empty status line still has a name; a shown one is read as it stands.
+    void statusLineName()
+    {
+        Game game;
+        QWidget* status = game.control<QWidget>("frmTallix", "lblDisplay");
+        QCOMPARE(accessible(status)->text(QAccessible::Name), QString("Status line"));
+        game.take(2);
+        QCOMPARE(accessible(status)->text(QAccessible::Name), QString("I took 4. It is your turn"));
+        game.trigger("mnuNew");
+        QCOMPARE(accessible(status)->text(QAccessible::Name), QString("Status line"));
+    }
+
+    void disabledTakeButtonsAreUnavailable()
+    {
+        Game game;
+        game.state().SticksLeft = 2;
+        game.state().MyTotal = 23;
+        game.main().ButtonEnabled();
+        const QList<bool> unavailable = {false, false, true, true};
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray name = "cmd" + QByteArray::number(i + 1);
+            QCOMPARE(bool(accessible(game.control<QWidget>("frmTallix", name.constData()))
+                              ->state()
+                              .disabled),
+                     unavailable[i]);
+        }
+    }
+
+    void menusOpenByAccessKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "mnuFile";
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << "mnuAbout";
+    }
+    void menusOpenByAccessKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        Game game;
+        QWidget* window = game.main().window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
+        auto* popup = window->findChild<QMenu*>(menu);
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+    }
+
+    void rulesByKeyboard()
+    {
+        Game game;
+        QWidget* window = game.main().window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+        auto* about = window->findChild<QMenu*>("mnuAbout");
+        QTRY_VERIFY(about->isVisible());
+        QTest::keyClick(about, Qt::Key_G);
+        settle();
+        QVERIFY(game.form("frmRules").isVisible());
+    }
+
+    void enterAndSpacePressTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void enterAndSpacePressTheFocusedButton()
+    {
+        QFETCH(int, key);
+        Game game;
+        QWidget* window = game.main().window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* cmd2 = game.control<QWidget>("frmTallix", "cmd2");
+        cmd2->setFocus();
+        QTest::keyClick(cmd2, Qt::Key(key));
+        settle();
+        QCOMPARE(game.text("lblYou"), QString("2"));
+    }
+
+    // Icons are drawn from SVG at the screen's pixel ratio, never scaled up from a bitmap.
+    void iconsAreCrisp_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const QString& name : testsupport::allForms)
+            QTest::newRow(name.toLatin1().constData()) << name;
+    }
+    void iconsAreCrisp()
+    {
+        QFETCH(QString, form);
+        Game game;
+        openAll(game);
+        const QIcon icon = game.form(form).window()->windowIcon();
+        for (int size : {16, 32}) {
+            for (double ratio : {1.0, 1.5, 2.0}) {
+                const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio);
+                const int pixels = qRound(size * ratio);
+                QCOMPARE(pixmap.size(), QSize(pixels, pixels));
+                const QImage image = pixmap.toImage();
+                QVERIFY(image.pixelColor(pixels / 2, pixels / 2).alpha() > 0);
+                if (form != "frmRules") // the rules sheet lies on a yellow ground
+                    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+            }
+        }
+    }
+
+    // The bordered, coloured labels stay legible in light and dark palettes.
+    void coloursStayLegible_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void coloursStayLegible()
+    {
+        QFETCH(bool, dark);
+        const QPalette saved = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        Game game;
+        openAll(game);
+        for (const char* name : {"lblNumberLeft", "Label1", "Label2"}) {
+            QWidget* label = game.control<QWidget>("frmTallix", name);
+            const QPalette& palette = label->palette();
+            QVERIFY2(contrast(palette.color(label->backgroundRole()),
+                              palette.color(label->foregroundRole())) >= 4.5,
+                     name);
+        }
+        for (const QString& form : {QString("frmRules"), QString("frmFragment4")}) {
+            auto* box = game.form(form).window()->findChild<ui::TextBox*>();
+            const QPalette& palette = box->palette();
+            QVERIFY(contrast(palette.color(box->viewport()->backgroundRole()),
+                             palette.color(QPalette::Text)) >= 4.5);
+        }
+        QApplication::setPalette(saved);
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
