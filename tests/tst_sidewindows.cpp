@@ -294,6 +294,7 @@ private slots:
         QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(box->frameShape(), QFrame::NoFrame);
+        QCOMPARE(box->viewport()->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(box->font().bold() && box->font().italic());
         QCOMPARE(box->font().pixelSize(), 16);
         QCOMPARE(box->font().families().first(), QString("Palatino Linotype"));

@@ -170,6 +170,8 @@ void FrmFragment::build(ui::Window& window)
     const std::vector<ControlSpec> controls =
         record_.buttonFirst ? std::vector{button, text} : std::vector{text, button};
     addControls(window.client(), controls);
+    // Nothing here is to be typed into: the ordinary pointer, not a text cursor, over the verse.
+    control<TextBox>(record_.textBox)->viewport()->setCursor(Qt::ArrowCursor);
     QObject::connect(control<Button>(record_.button), &QPushButton::clicked, window.client(),
                      [] { ui::end(); });
 }
