@@ -54,12 +54,10 @@ struct ToolTip {
 };
 
 // In the order the new-match procedure sets them.
-constexpr ToolTip labelToolTips[] = {
+constexpr ToolTip toolTips[] = {
     {"lblMe", "This is the total number of matchsticks that I currently have."},
     {"lblYou", "This is the total number of matchsticks that you currently have."},
     {"lblDisplay", "Abandon all hope ye who take me on ..."},
-};
-constexpr ToolTip toolTips[] = {
     {"lblNumberLeft", "This is the number of matchsticks left."},
     {"cmd1", "Press this to take one matchstick."},
     {"cmd2", "Press this to take two matchsticks."},
@@ -142,8 +140,6 @@ void FrmTallix::newMatch()
     setCaption("lblMe", match_.MyTotal);
     setCaption("lblYou", match_.YourTotal);
     control<Label>("lblDisplay")->setCaption(QString());
-    for (const ToolTip& tip : labelToolTips)
-        control<QWidget>(tip.control)->setToolTip(QString::fromUtf8(tip.text));
     for (const ToolTip& tip : toolTips)
         control<QWidget>(tip.control)->setToolTip(QString::fromUtf8(tip.text));
     guarded([this] { ButtonEnabled(); });

@@ -192,7 +192,8 @@ Form& Session::form(const QString& name)
     if (auto it = forms_.find(name); it != forms_.end())
         return *it->second;
     const auto factory = factories_.find(name);
-    Q_ASSERT_X(factory != factories_.end(), "ui::Session::form", qPrintable(name));
+    if (factory == factories_.end())
+        qFatal("No window is named %s", qPrintable(name));
     Form& form = *forms_.emplace(name, factory->second()).first->second;
     form.session_ = this;
     form.onInitialize();
