@@ -252,6 +252,42 @@ private slots:
         }
     }
 
+    // Every caption of every window fits inside its box, at whatever scale and DPI the suite
+    // runs under.
+    void everyCaptionFits_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const QString& name : testsupport::allForms)
+            QTest::newRow(name.toLatin1().constData()) << name;
+    }
+    void everyCaptionFits()
+    {
+        QFETCH(QString, form);
+        Game game;
+        openAll(game);
+        QWidget* client = game.form(form).window()->client();
+        int checked = 0;
+        for (QWidget* widget : client->findChildren<QWidget*>()) {
+            QString text;
+            QRect room;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                text = label->text();
+                room = label->contentsRect();
+            } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                text = button->text();
+                room = button->rect().adjusted(2, 2, -2, -2); // the button's own border
+            } else {
+                continue;
+            }
+            ++checked;
+            const QFontMetrics metrics(widget->font());
+            QVERIFY2(metrics.horizontalAdvance(text) <= room.width(), qPrintable(widget->objectName()));
+            QVERIFY2(metrics.tightBoundingRect(text).height() <= room.height(),
+                     qPrintable(widget->objectName()));
+        }
+        QVERIFY(checked > 0);
+    }
+
     // The bordered, coloured labels stay legible in light and dark palettes.
     void coloursStayLegible_data()
     {
