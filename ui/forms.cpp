@@ -136,7 +136,7 @@ void Form::close()
     if (session_->hasEnded())
         return;
     discard();
-    session_->checkForEnd(false);
+    session_->checkForEnd(true);
 }
 
 void Form::closeRequested()

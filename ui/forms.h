@@ -96,7 +96,7 @@ private:
 
 // The window services of one run: each named form exists once and is created when first named;
 // the run ends at end() or, judged once the current handler has finished, when no form is loaded
-// any more (a hidden one still counts), or when a close request leaves no window visible.
+// any more (a hidden one still counts), or when a close leaves no window visible.
 class Session : public QObject {
     Q_OBJECT
 public:
