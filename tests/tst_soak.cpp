@@ -1109,6 +1109,15 @@ private slots:
             const SeedResult result = runSeed(seed, perSeed, Model::Fault::None, &tally);
             if (result.failure)
                 QFAIL(qPrintable(report(seed, perSeed, result, Model::Fault::None)));
+            // Every game is over and gone: no widget of it may outlive it.
+            testsupport::settle();
+            QStringList left;
+            for (const QWidget* widget : QApplication::allWidgets())
+                left.append(QString::fromLatin1(widget->metaObject()->className()) +
+                            QLatin1Char(' ') + widget->objectName());
+            QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("seed %1 left %2")
+                                                    .arg(seed)
+                                                    .arg(left.join(QLatin1String(", ")))));
         }
         qInfo("soak: %ld events over %d seeds, %ld games, %ld matches decided, %.1f s",
               tally.events, int(seeds.size()), tally.games, tally.matches,
