@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/application.h"
 
+#include "ui/forms.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QStyleFactory>
@@ -14,7 +16,7 @@ void prepareApplication(const ApplicationInfo& info)
     QCoreApplication::setApplicationName(QString::fromUtf8(info.name));
     // Without it, Wayland desktops cannot match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(info.id));
-    QApplication::setWindowIcon(QIcon(QString::fromUtf8(info.icon)));
+    QApplication::setWindowIcon(icon(info.icon));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 

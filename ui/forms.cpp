@@ -17,17 +17,6 @@ namespace {
 
 Session* currentSession = nullptr;
 
-QIcon icon(const char* path)
-{
-    // One QIcon per picture for the run: its SVG is parsed once and rendered at each size asked.
-    static std::map<QString, QIcon> cache;
-    const QString key = QString::fromLatin1(path);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.emplace(key, QIcon(key)).first;
-    return it->second;
-}
-
 Qt::WindowFlags flags(bool minimizeButton)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -39,6 +28,18 @@ Qt::WindowFlags flags(bool minimizeButton)
 }
 
 } // namespace
+
+QIcon icon(const char* path)
+{
+    // One QIcon per picture for the run: copies share its engine, so the SVG is parsed once and
+    // each size is rendered once.
+    static std::map<QString, QIcon> cache;
+    const QString key = QString::fromLatin1(path);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(key, QIcon(key)).first;
+    return it->second;
+}
 
 // The client area: a double-click that no control takes is the window's own.
 class ClientArea : public QWidget {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QIcon;
 class QMessageBox;
 
 namespace ui {
@@ -133,6 +134,9 @@ private:
     bool ended_ = false;
     Session* previous_;
 };
+
+// The picture at a resource path, loaded once for the run.
+QIcon icon(const char* path);
 
 Form& form(const QString& name);
 void show(const QString& name);
