@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include <array>
@@ -283,6 +284,7 @@ public:
 
     std::array<bool, WindowCount> loaded{};
     std::array<bool, WindowCount> visible{};
+    std::array<int, WindowCount> loads{}; // how often each window was loaded
     bool ended = false;
     int sticksLeft = 0;
     int yourTotal = 0;
@@ -348,6 +350,7 @@ private:
             return;
         if (!loaded[std::size_t(w)]) {
             loaded[std::size_t(w)] = true; // loaded from the moment its Load handler begins
+            ++loads[std::size_t(w)];
             if (w == Tallix)
                 newMatch();
             if (ended)
@@ -659,7 +662,14 @@ QStringList names(const std::array<bool, WindowCount>& set)
     return list;
 }
 
-std::optional<Mismatch> compare(Model& model, Game& game)
+// The window object each loaded form had when last compared, and in which of its loads.
+struct Identities
+{
+    std::array<QPointer<QWidget>, WindowCount> windows;
+    std::array<int, WindowCount> loads{};
+};
+
+std::optional<Mismatch> compare(Model& model, Game& game, Identities& seen)
 {
     const auto differs = [](const QString& check, const QString& expected, const QString& got) {
         return Mismatch{check, QStringLiteral("expected %1, got %2").arg(expected, got)};
@@ -745,6 +755,21 @@ std::optional<Mismatch> compare(Model& model, Game& game)
         const std::array<bool, 4> got = {enabled[0], enabled[1], enabled[2], enabled[3]};
         if (got != model.enabled)
             return differs(QStringLiteral("take buttons"), join(model.enabled), join(got));
+    }
+
+    // A window that stayed loaded is the same window: showing it again made no new one.
+    for (int w = 0; w < WindowCount; ++w) {
+        if (!model.loaded[std::size_t(w)])
+            continue;
+        QWidget* window = game.form(QString::fromLatin1(windowNames[w])).window();
+        const bool sameLoad = model.loads[std::size_t(w)] == seen.loads[std::size_t(w)];
+        if (sameLoad && seen.windows[std::size_t(w)] != window) {
+            return Mismatch{QStringLiteral("window identity"),
+                            QStringLiteral("%1 was loaded again while open")
+                                .arg(QLatin1String(windowNames[w]))};
+        }
+        seen.windows[std::size_t(w)] = window;
+        seen.loads[std::size_t(w)] = model.loads[std::size_t(w)];
     }
 
     // Each loaded window holds the text its Load handler set.
@@ -839,7 +864,7 @@ public:
         if (tally_)
             note(e);
         send(*game_, e);
-        if (auto mismatch = compare(*model_, *game_))
+        if (auto mismatch = compare(*model_, *game_, seen_))
             return mismatch;
         if (model_->ended)
             return restart();
@@ -850,13 +875,14 @@ private:
     std::optional<Mismatch> restart()
     {
         game_.reset();
+        seen_ = {};
         model_.emplace(fault_);
         model_->start();
         game_.emplace();
         testsupport::settle();
         if (tally_)
             ++tally_->games;
-        return compare(*model_, *game_);
+        return compare(*model_, *game_, seen_);
     }
 
     void note(const Event& e)
@@ -889,6 +915,7 @@ private:
     Tally* tally_;
     std::optional<Model> model_;
     std::optional<Game> game_;
+    Identities seen_;
 };
 
 struct Failure
