@@ -1079,11 +1079,13 @@ QString report(unsigned seed, int count, const SeedResult& result, Model::Fault 
                 .arg(small.size())
                 .arg(again ? again->mismatch.detail : QStringLiteral("no longer fails"));
     text += numbered(small);
-    text += QStringLiteral("replay: TALLIX_SOAK_SEED=%1 TALLIX_SOAK_EVENTS=%2 tests/tst_soak\n"
-                           "    or: TALLIX_SOAK_REPLAY=\"%3\" tests/tst_soak\n")
+    const QString program = QStringLiteral("QT_QPA_PLATFORM=offscreen ") +
+                            QCoreApplication::applicationFilePath() + QStringLiteral(" soak");
+    text += QStringLiteral("replay: TALLIX_SOAK_SEED=%1 TALLIX_SOAK_EVENTS=%2 %3\n"
+                           "    or: TALLIX_SOAK_REPLAY=\"%4\" %3\n")
                 .arg(seed)
                 .arg(count)
-                .arg(toString(small));
+                .arg(program, toString(small));
     if (shrunk)
         *shrunk = small;
     return text;
@@ -1134,6 +1136,8 @@ private slots:
         clock.start();
         for (unsigned seed : seeds) {
             const SeedResult result = runSeed(seed, perSeed, Model::Fault::None, &tally);
+            if (seeds.size() > 200 && seed % 200 == 0)
+                qInfo("soak: %ld events, %.0f s", tally.events, double(clock.elapsed()) / 1000.0);
             if (result.failure)
                 QFAIL(qPrintable(report(seed, perSeed, result, Model::Fault::None)));
             // Every game is over and gone: no widget of it may outlive it.
@@ -1269,5 +1273,18 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSoak)
+int main(int argc, char** argv)
+{
+    // A long soak outlasts the test library's five minutes for one test function; the normal
+    // run keeps that watchdog, and CTest's timeout.
+    if ((qEnvironmentVariableIsSet("TALLIX_SOAK_EVENTS") ||
+         qEnvironmentVariableIsSet("TALLIX_SOAK_SEED")) &&
+        !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+    QApplication app(argc, argv);
+    TestSoak test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_soak.moc"
