@@ -84,7 +84,7 @@ void Window::closeEvent(QCloseEvent* event)
     // Every close request, from the close box, the system menu or elsewhere, takes one path;
     // the form decides what goes and when.
     event->ignore();
-    form_.closeRequested();
+    form_.close();
 }
 
 Form::Form(QString name, WindowLayout layout) : name_(std::move(name)), layout_(layout) {}
@@ -137,15 +137,7 @@ void Form::close()
     if (session_->hasEnded())
         return;
     discard();
-    session_->checkForEnd(true);
-}
-
-void Form::closeRequested()
-{
-    if (!loaded_ || session_->hasEnded())
-        return;
-    close();
-    session_->checkForEnd(true);
+    session_->checkForEnd();
 }
 
 void Form::dblClicked()
@@ -240,29 +232,21 @@ void Session::messageBox(const QString& text, const QString& title)
     std::erase_if(boxes_, [&box](const auto& p) { return !p || p == &box; });
 }
 
-bool Session::anyLoaded() const
-{
-    return std::any_of(forms_.begin(), forms_.end(),
-                       [](const auto& entry) { return entry.second->isLoaded(); });
-}
-
 bool Session::anyVisible() const
 {
     return std::any_of(forms_.begin(), forms_.end(),
                        [](const auto& entry) { return entry.second->isVisible(); });
 }
 
-void Session::checkForEnd(bool afterCloseRequest)
+void Session::checkForEnd()
 {
     // Judged once the running handler is done: a handler may close its last window and then
-    // show another, and the run must not end in between.
+    // show another, and the run must not end in between. With nothing loaded the run is over;
+    // with windows loaded but all hidden nobody could ever reach them, so it is over too.
     QMetaObject::invokeMethod(
         this,
-        [this, afterCloseRequest] {
-            if (ended_)
-                return;
-            // A game never lingers with every window hidden.
-            if (!anyLoaded() || (afterCloseRequest && !anyVisible()))
+        [this] {
+            if (!ended_ && !anyVisible())
                 end();
         },
         Qt::QueuedConnection);

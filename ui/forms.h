@@ -83,7 +83,6 @@ private:
     friend class Window;
     friend class ClientArea;
 
-    void closeRequested();
     void dblClicked();
     void discard();
 
@@ -96,8 +95,8 @@ private:
 };
 
 // The window services of one run: each named form exists once and is created when first named;
-// the run ends at end() or, judged once the current handler has finished, when no form is loaded
-// any more (a hidden one still counts), or when a close leaves no window visible.
+// the run ends at end() or, judged once the current handler has finished, when a close leaves no
+// form loaded (a hidden one still counts) or none visible.
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -124,8 +123,7 @@ signals:
 private:
     friend class Form;
 
-    void checkForEnd(bool afterCloseRequest);
-    bool anyLoaded() const;
+    void checkForEnd();
     bool anyVisible() const;
 
     std::map<QString, Factory> factories_;
