@@ -26,6 +26,7 @@ constexpr FontSpec arial(double points)
 }
 
 // In the window's order of creation.
+// clang-format off
 constexpr ControlSpec controls[] = {
     {.name = "cmd4", .kind = Kind::Button, .caption = "4", .box = {5520, 120, 495, 495}, .tabIndex = 4},
     {.name = "cmd3", .kind = Kind::Button, .caption = "3", .box = {4800, 120, 495, 495}, .tabIndex = 3},
@@ -47,13 +48,16 @@ constexpr ControlSpec controls[] = {
      .font = arial(120), .border = Border::Flat, .background = SystemColour::Menu,
      .foreground = SystemColour::WindowText, .centred = true},
 };
+// clang-format on
 
-struct ToolTip {
+struct ToolTip
+{
     const char* control;
     const char* text;
 };
 
 // In the order the new-match procedure sets them.
+// clang-format off
 constexpr ToolTip toolTips[] = {
     {"lblMe", "This is the total number of matchsticks that I currently have."},
     {"lblYou", "This is the total number of matchsticks that you currently have."},
@@ -66,17 +70,18 @@ constexpr ToolTip toolTips[] = {
     {"Label1", "Your greatest adversary"},
     {"Label2", "Know thyself, know thy enemy. A hundred battles, a hundred victories."},
 };
+// clang-format on
 
 constexpr const char* takeButtons[maxTake] = {"cmd1", "cmd2", "cmd3", "cmd4"};
 
 } // namespace
 
 FrmTallix::FrmTallix()
-    : Form(QString::fromLatin1(formName),
-           {.caption = caption, .client = {6240, 3405}, .minimizeButton = true,
-            .icon = ":/icons/skull-crossbones.svg"})
-{
-}
+    : Form(QString::fromLatin1(formName), {.caption = caption,
+                                           .client = {6240, 3405},
+                                           .minimizeButton = true,
+                                           .icon = ":/icons/skull-crossbones.svg"})
+{}
 
 void FrmTallix::build(ui::Window& window)
 {
@@ -208,7 +213,7 @@ void FrmTallix::MyMove()
     setCaption("lblMe", match_.MyTotal);
     control<Label>("lblDisplay")
         ->setCaption(QStringLiteral("I took ") + QString::number(match_.MyPick) +
-                  QStringLiteral(".") + QStringLiteral(" It is your turn"));
+                     QStringLiteral(".") + QStringLiteral(" It is your turn"));
     ButtonEnabled();
 }
 
@@ -241,7 +246,8 @@ void FrmTallix::setCaption(const char* label, int value)
 
 void registerForms(ui::Session& session)
 {
-    session.add(QString::fromLatin1(FrmTallix::formName), [] { return std::make_unique<FrmTallix>(); });
+    session.add(QString::fromLatin1(FrmTallix::formName),
+                [] { return std::make_unique<FrmTallix>(); });
 }
 
 } // namespace match

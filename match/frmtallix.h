@@ -15,7 +15,8 @@ class Session;
 namespace match {
 
 // The main window: the match, its display and the menus.
-class FrmTallix : public ui::Form {
+class FrmTallix : public ui::Form
+{
 public:
     static constexpr const char* formName = "frmTallix";
 

@@ -30,8 +30,7 @@ constexpr std::string_view lineBreak = "\r\n";
 
 RangeError::RangeError(const char* operation)
     : std::range_error(std::string("Overflow in ") + operation), operation_(operation)
-{
-}
+{}
 
 void Match::reset()
 {

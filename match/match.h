@@ -13,7 +13,8 @@ constexpr int opening = 25;
 constexpr int maxTake = 4;
 
 // A change of the match state that would not fit its field. No reachable match makes one.
-class RangeError : public std::range_error {
+class RangeError : public std::range_error
+{
 public:
     explicit RangeError(const char* operation);
     const char* operation() const { return operation_; }
@@ -23,7 +24,8 @@ private:
 };
 
 // Which cell of the computer's rule decided a take.
-struct RuleCell {
+struct RuleCell
+{
     enum class Table { ChooseTake, Fourleft };
     Table table;
     int row;      // ChooseTake: SticksLeft mod 6; Fourleft: SticksLeft
@@ -35,7 +37,8 @@ enum class Verdict { None, ComputerWins, PlayerWins };
 
 // The state of one match and the arithmetic on it, each change range-tested against the width
 // of its field. The fields keep the names and widths the game has always had.
-class Match {
+class Match
+{
 public:
     int16_t SticksLeft = 0;
     uint8_t YourTotal = 0;
@@ -63,7 +66,8 @@ public:
     Verdict verdict() const;
 };
 
-struct VerdictMessage {
+struct VerdictMessage
+{
     std::string_view title;
     std::string text; // two lines, joined by CR LF
 };

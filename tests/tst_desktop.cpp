@@ -59,7 +59,8 @@ QPalette darkPalette()
 
 } // namespace
 
-class TestDesktop : public QObject {
+class TestDesktop : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -73,26 +74,69 @@ private slots:
         const int button = QAccessible::Button;
         const int text = QAccessible::StaticText;
         const int edit = QAccessible::EditableText;
-        QTest::newRow("cmd1") << "frmTallix" << "cmd1" << button << "1" << "Press this to take one matchstick.";
-        QTest::newRow("cmd4") << "frmTallix" << "cmd4" << button << "4" << "Press this to take four matchsticks.";
-        QTest::newRow("pile") << "frmTallix" << "lblNumberLeft" << text << "0" << "This is the number of matchsticks left.";
-        QTest::newRow("my total") << "frmTallix" << "lblMe" << text << "16" << "This is the total number of matchsticks that I currently have.";
-        QTest::newRow("your total") << "frmTallix" << "lblYou" << text << "9" << "This is the total number of matchsticks that you currently have.";
-        QTest::newRow("status") << "frmTallix" << "lblDisplay" << text << "I took 3. It is your turn" << "Abandon all hope ye who take me on ...";
-        QTest::newRow("ME") << "frmTallix" << "Label1" << text << "ME" << "Your greatest adversary";
-        QTest::newRow("YOU") << "frmTallix" << "Label2" << text << "YOU" << "Know thyself, know thy enemy. A hundred battles, a hundred victories.";
-        QTest::newRow("YES") << "frmPlayAgain" << "cmdYes" << button << "YES" << "";
-        QTest::newRow("NO") << "frmPlayAgain" << "cmdNo" << button << "NO" << "";
-        QTest::newRow("Play again?") << "frmPlayAgain" << "Label1" << text << "Play again?" << "";
-        QTest::newRow("rules text") << "frmRules" << "txtRules" << edit << "Rules" << "";
-        QTest::newRow("Let's Go!") << "frmRules" << "cmdLetsgo" << button << "Let's Go!" << "";
-        QTest::newRow("verse 1") << "frmFragment1" << "txtFragment1" << edit << "Verse" << "";
-        QTest::newRow("See Ya!") << "frmFragment1" << "cmdSeeya" << button << "See Ya!" << "";
-        QTest::newRow("Goodbye 2") << "frmFragment2" << "cmdGoodbye" << button << "Goodbye" << "";
-        QTest::newRow("R.I.P") << "frmFragment3" << "Command1" << button << "R.I.P" << "";
-        QTest::newRow("Goodbye 4") << "frmFragment4" << "cmdGoodbye" << button << "Goodbye" << "";
-        QTest::newRow("verse 5") << "frmFragment5" << "txtFragment5" << edit << "Verse" << "";
-        QTest::newRow("Farewell") << "frmFragment5" << "cmdFarewell" << button << "Farewell" << "";
+        QTest::newRow("cmd1") << "frmTallix"
+                              << "cmd1" << button << "1"
+                              << "Press this to take one matchstick.";
+        QTest::newRow("cmd4") << "frmTallix"
+                              << "cmd4" << button << "4"
+                              << "Press this to take four matchsticks.";
+        QTest::newRow("pile") << "frmTallix"
+                              << "lblNumberLeft" << text << "0"
+                              << "This is the number of matchsticks left.";
+        QTest::newRow("my total")
+            << "frmTallix"
+            << "lblMe" << text << "16"
+            << "This is the total number of matchsticks that I currently have.";
+        QTest::newRow("your total")
+            << "frmTallix"
+            << "lblYou" << text << "9"
+            << "This is the total number of matchsticks that you currently have.";
+        QTest::newRow("status") << "frmTallix"
+                                << "lblDisplay" << text << "I took 3. It is your turn"
+                                << "Abandon all hope ye who take me on ...";
+        QTest::newRow("ME") << "frmTallix"
+                            << "Label1" << text << "ME"
+                            << "Your greatest adversary";
+        QTest::newRow("YOU")
+            << "frmTallix"
+            << "Label2" << text << "YOU"
+            << "Know thyself, know thy enemy. A hundred battles, a hundred victories.";
+        QTest::newRow("YES") << "frmPlayAgain"
+                             << "cmdYes" << button << "YES"
+                             << "";
+        QTest::newRow("NO") << "frmPlayAgain"
+                            << "cmdNo" << button << "NO"
+                            << "";
+        QTest::newRow("Play again?") << "frmPlayAgain"
+                                     << "Label1" << text << "Play again?"
+                                     << "";
+        QTest::newRow("rules text") << "frmRules"
+                                    << "txtRules" << edit << "Rules"
+                                    << "";
+        QTest::newRow("Let's Go!") << "frmRules"
+                                   << "cmdLetsgo" << button << "Let's Go!"
+                                   << "";
+        QTest::newRow("verse 1") << "frmFragment1"
+                                 << "txtFragment1" << edit << "Verse"
+                                 << "";
+        QTest::newRow("See Ya!") << "frmFragment1"
+                                 << "cmdSeeya" << button << "See Ya!"
+                                 << "";
+        QTest::newRow("Goodbye 2") << "frmFragment2"
+                                   << "cmdGoodbye" << button << "Goodbye"
+                                   << "";
+        QTest::newRow("R.I.P") << "frmFragment3"
+                               << "Command1" << button << "R.I.P"
+                               << "";
+        QTest::newRow("Goodbye 4") << "frmFragment4"
+                                   << "cmdGoodbye" << button << "Goodbye"
+                                   << "";
+        QTest::newRow("verse 5") << "frmFragment5"
+                                 << "txtFragment5" << edit << "Verse"
+                                 << "";
+        QTest::newRow("Farewell") << "frmFragment5"
+                                  << "cmdFarewell" << button << "Farewell"
+                                  << "";
     }
     void controlsSpeak()
     {
@@ -121,13 +165,16 @@ private slots:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("main") << "frmTallix" << "Tallix with Orvane!";
-        QTest::newRow("play again") << "frmPlayAgain" << "Play Again?";
-        QTest::newRow("rules") << "frmRules" << "Rules";
+        QTest::newRow("main") << "frmTallix"
+                              << "Tallix with Orvane!";
+        QTest::newRow("play again") << "frmPlayAgain"
+                                    << "Play Again?";
+        QTest::newRow("rules") << "frmRules"
+                               << "Rules";
         for (int i = 1; i <= 5; ++i) {
             const QByteArray row = "fragment " + QByteArray::number(i);
             QTest::newRow(row.constData()) << QStringLiteral("frmFragment%1").arg(i)
-                                          << QStringLiteral("Fragment %1 out of 5").arg(i);
+                                           << QStringLiteral("Fragment %1 out of 5").arg(i);
         }
     }
     void windowsSpeakTheirCaptions()
@@ -281,7 +328,8 @@ private slots:
             }
             ++checked;
             const QFontMetrics metrics(widget->font());
-            QVERIFY2(metrics.horizontalAdvance(text) <= room.width(), qPrintable(widget->objectName()));
+            QVERIFY2(metrics.horizontalAdvance(text) <= room.width(),
+                     qPrintable(widget->objectName()));
             QVERIFY2(metrics.tightBoundingRect(text).height() <= room.height(),
                      qPrintable(widget->objectName()));
         }

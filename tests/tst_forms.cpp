@@ -16,18 +16,22 @@ namespace {
 
 constexpr ui::ControlSpec probeControls[] = {
     {.name = "cmdAct", .kind = ui::Kind::Button, .caption = "Act", .box = {150, 150, 900, 450}},
-    {.name = "lblNote", .kind = ui::Kind::Label, .caption = "<b>note</b>",
+    {.name = "lblNote",
+     .kind = ui::Kind::Label,
+     .caption = "<b>note</b>",
      .box = {150, 750, 900, 300}},
 };
 
 // A window whose handlers count their runs and run whatever the test gives them.
-class Probe : public ui::Form {
+class Probe : public ui::Form
+{
 public:
     explicit Probe(const QString& name, bool minimize = true)
-        : Form(name, {.caption = "Probe", .client = {3000, 1500}, .minimizeButton = minimize,
+        : Form(name, {.caption = "Probe",
+                      .client = {3000, 1500},
+                      .minimizeButton = minimize,
                       .icon = ":/icons/moon.svg"})
-    {
-    }
+    {}
 
     int initialized = 0;
     int loaded = 0;
@@ -71,7 +75,8 @@ protected:
 
 } // namespace
 
-class TestForms : public QObject {
+class TestForms : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<ui::Session> session;

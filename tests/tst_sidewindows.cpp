@@ -79,7 +79,8 @@ int lineBreaks(const QString& text)
 
 Q_DECLARE_METATYPE(Route)
 
-class TestSideWindows : public QObject {
+class TestSideWindows : public QObject
+{
     Q_OBJECT
 
     void fragmentRows()
@@ -102,22 +103,26 @@ class TestSideWindows : public QObject {
         QTest::addColumn<QString>("closingText");
         QTest::addColumn<bool>("closingEnds");
 
-        QTest::newRow("1") << Route::No << "frmFragment1" << "Fragment 1 out of 5" << QSize(319, 251)
-                           << true << "txtFragment1" << QRect(8, 8, 297, 169) << "cmdSeeya"
+        QTest::newRow("1") << Route::No << "frmFragment1"
+                           << "Fragment 1 out of 5" << QSize(319, 251) << true << "txtFragment1"
+                           << QRect(8, 8, 297, 169) << "cmdSeeya"
                            << "See Ya!" << QRect(120, 200, 73, 33) << 282 << 8
                            << " The glories of our blood and state"
                            << " With the poor crooked scythe and spade."
-                           << "What's your problem?" << "Can't you just use the button provided?!"
-                           << false;
-        QTest::newRow("2") << Route::End << "frmFragment2" << "Fragment 2 out of 5" << QSize(334, 241)
-                           << true << "txtFragment2" << QRect(8, 8, 313, 177) << "cmdGoodbye"
+                           << "What's your problem?"
+                           << "Can't you just use the button provided?!" << false;
+        QTest::newRow("2") << Route::End << "frmFragment2"
+                           << "Fragment 2 out of 5" << QSize(334, 241) << true << "txtFragment2"
+                           << QRect(8, 8, 313, 177) << "cmdGoodbye"
                            << "Goodbye" << QRect(120, 200, 89, 33) << 313 << 8
                            << " Some men with swords may reap the field,"
                            << " When they, pale captives, creep to death."
                            << "Mystery of the missing fragments"
-                           << "There are five fragments altogether\nSee if you can find them!" << true;
-        QTest::newRow("3") << Route::Label << "frmFragment3" << "Fragment 3 out of 5" << QSize(336, 246)
-                           << false << "txtFragment3" << QRect(8, 8, 313, 169) << "Command1"
+                           << "There are five fragments altogether\nSee if you can find them!"
+                           << true;
+        QTest::newRow("3") << Route::Label << "frmFragment3"
+                           << "Fragment 3 out of 5" << QSize(336, 246) << false << "txtFragment3"
+                           << QRect(8, 8, 313, 169) << "Command1"
                            << "R.I.P" << QRect(128, 200, 81, 33) << 284 << 8
                            << " The garlands wither on your brow;"
                            << " Smell sweet, and blossom in their dust."
@@ -125,18 +130,20 @@ class TestSideWindows : public QObject {
                            << "The first three fragments constitutes the poem\n"
                               "'Death the Leveller' by Corvin Ashdale"
                            << true;
-        QTest::newRow("4") << Route::PlayAgainDblClick << "frmFragment4" << "Fragment 4 out of 5"
-                           << QSize(367, 171) << true << "txtFragment4" << QRect(8, 8, 345, 105)
-                           << "cmdGoodbye" << "Goodbye" << QRect(144, 128, 73, 33) << 176 << 4
+        QTest::newRow("4") << Route::PlayAgainDblClick << "frmFragment4"
+                           << "Fragment 4 out of 5" << QSize(367, 171) << true << "txtFragment4"
+                           << QRect(8, 8, 345, 105) << "cmdGoodbye"
+                           << "Goodbye" << QRect(144, 128, 73, 33) << 176 << 4
                            << " The boast of heraldry, the pomp of power,"
                            << "    The paths of glory lead but to the grave"
                            << "Fragment the fourth"
                            << "The fourth fragment is a verse from\n"
                               "Elegy: Written in a Country Churchyard by Lucan Brevik"
                            << true;
-        QTest::newRow("5") << Route::Fragment4DblClick << "frmFragment5" << "Fragment 5 out of 5"
-                           << QSize(286, 387) << true << "txtFragment5" << QRect(8, 8, 265, 313)
-                           << "cmdFarewell" << "Farewell" << QRect(104, 336, 73, 41) << 433 << 14
+        QTest::newRow("5") << Route::Fragment4DblClick << "frmFragment5"
+                           << "Fragment 5 out of 5" << QSize(286, 387) << true << "txtFragment5"
+                           << QRect(8, 8, 265, 313) << "cmdFarewell"
+                           << "Farewell" << QRect(104, 336, 73, 41) << 433 << 14
                            << " Lives of great men all remind us"
                            << "     Learn to labour and to wait."
                            << "Fragment the fifth"
@@ -485,14 +492,21 @@ private slots:
         QTest::addColumn<QPoint>("where");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<bool>("ended");
-        QTest::newRow("play-again free area") << "frmPlayAgain" << playAgainFree << QStringList{"frmFragment4"} << false;
-        QTest::newRow("play-again left strip") << "frmPlayAgain" << QPoint(10, 50) << QStringList{"frmFragment4"} << false;
-        QTest::newRow("play-again label") << "frmPlayAgain" << QPoint(150, 24) << QStringList{"frmFragment3"} << false;
-        QTest::newRow("fragment 4 free area") << "frmFragment4" << fragment4Free << QStringList{"frmFragment5"} << false;
-        QTest::newRow("fragment 4 right strip") << "frmFragment4" << QPoint(360, 60) << QStringList{"frmFragment5"} << false;
-        QTest::newRow("fragment 4 text box") << "frmFragment4" << QPoint(100, 50) << QStringList{} << false;
+        QTest::newRow("play-again free area")
+            << "frmPlayAgain" << playAgainFree << QStringList{"frmFragment4"} << false;
+        QTest::newRow("play-again left strip")
+            << "frmPlayAgain" << QPoint(10, 50) << QStringList{"frmFragment4"} << false;
+        QTest::newRow("play-again label")
+            << "frmPlayAgain" << QPoint(150, 24) << QStringList{"frmFragment3"} << false;
+        QTest::newRow("fragment 4 free area")
+            << "frmFragment4" << fragment4Free << QStringList{"frmFragment5"} << false;
+        QTest::newRow("fragment 4 right strip")
+            << "frmFragment4" << QPoint(360, 60) << QStringList{"frmFragment5"} << false;
+        QTest::newRow("fragment 4 text box")
+            << "frmFragment4" << QPoint(100, 50) << QStringList{} << false;
         // Its first click presses the button.
-        QTest::newRow("fragment 4 button") << "frmFragment4" << QPoint(180, 140) << QStringList{} << true;
+        QTest::newRow("fragment 4 button")
+            << "frmFragment4" << QPoint(180, 140) << QStringList{} << true;
     }
     void doubleClicks()
     {

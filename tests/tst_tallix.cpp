@@ -34,7 +34,8 @@ void setPosition(Game& game, int left, int you, int me)
 
 } // namespace
 
-class TestTallix : public QObject {
+class TestTallix : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -63,23 +64,36 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("lblMe") << "lblMe" << "This is the total number of matchsticks that I currently have.";
-        QTest::newRow("lblYou") << "lblYou" << "This is the total number of matchsticks that you currently have.";
-        QTest::newRow("lblDisplay") << "lblDisplay" << "Abandon all hope ye who take me on ...";
-        QTest::newRow("lblNumberLeft") << "lblNumberLeft" << "This is the number of matchsticks left.";
-        QTest::newRow("cmd1") << "cmd1" << "Press this to take one matchstick.";
-        QTest::newRow("cmd2") << "cmd2" << "Press this to take two matchsticks.";
-        QTest::newRow("cmd3") << "cmd3" << "Press this to take three matchsticks.";
-        QTest::newRow("cmd4") << "cmd4" << "Press this to take four matchsticks.";
-        QTest::newRow("Label1") << "Label1" << "Your greatest adversary";
-        QTest::newRow("Label2") << "Label2" << "Know thyself, know thy enemy. A hundred battles, a hundred victories.";
+        QTest::newRow("lblMe") << "lblMe"
+                               << "This is the total number of matchsticks that I currently have.";
+        QTest::newRow("lblYou")
+            << "lblYou"
+            << "This is the total number of matchsticks that you currently have.";
+        QTest::newRow("lblDisplay") << "lblDisplay"
+                                    << "Abandon all hope ye who take me on ...";
+        QTest::newRow("lblNumberLeft") << "lblNumberLeft"
+                                       << "This is the number of matchsticks left.";
+        QTest::newRow("cmd1") << "cmd1"
+                              << "Press this to take one matchstick.";
+        QTest::newRow("cmd2") << "cmd2"
+                              << "Press this to take two matchsticks.";
+        QTest::newRow("cmd3") << "cmd3"
+                              << "Press this to take three matchsticks.";
+        QTest::newRow("cmd4") << "cmd4"
+                              << "Press this to take four matchsticks.";
+        QTest::newRow("Label1") << "Label1"
+                                << "Your greatest adversary";
+        QTest::newRow("Label2")
+            << "Label2"
+            << "Know thyself, know thy enemy. A hundred battles, a hundred victories.";
     }
     void toolTips()
     {
         QFETCH(QString, control);
         QFETCH(QString, tip);
         Game game;
-        QCOMPARE(game.control<QWidget>("frmTallix", control.toLatin1().constData())->toolTip(), tip);
+        QCOMPARE(game.control<QWidget>("frmTallix", control.toLatin1().constData())->toolTip(),
+                 tip);
     }
 
     void firstTurn_data()
@@ -89,10 +103,22 @@ private slots:
         QTest::addColumn<QString>("me");
         QTest::addColumn<QString>("you");
         QTest::addColumn<QString>("status");
-        QTest::newRow("1") << 1 << "23" << "1" << "1" << "I took 1. It is your turn";
-        QTest::newRow("2") << 2 << "19" << "4" << "2" << "I took 4. It is your turn";
-        QTest::newRow("3") << 3 << "18" << "4" << "3" << "I took 4. It is your turn";
-        QTest::newRow("4") << 4 << "19" << "2" << "4" << "I took 2. It is your turn";
+        QTest::newRow("1") << 1 << "23"
+                           << "1"
+                           << "1"
+                           << "I took 1. It is your turn";
+        QTest::newRow("2") << 2 << "19"
+                           << "4"
+                           << "2"
+                           << "I took 4. It is your turn";
+        QTest::newRow("3") << 3 << "18"
+                           << "4"
+                           << "3"
+                           << "I took 4. It is your turn";
+        QTest::newRow("4") << 4 << "19"
+                           << "2"
+                           << "4"
+                           << "I took 2. It is your turn";
     }
     void firstTurn()
     {
@@ -175,7 +201,8 @@ private slots:
         Game game;
         setPosition(game, 1, you, me);
         bool mainVisibleBehindBox = false;
-        QTimer::singleShot(0, &game.session(), [&] { mainVisibleBehindBox = game.main().isVisible(); });
+        QTimer::singleShot(0, &game.session(),
+                           [&] { mainVisibleBehindBox = game.main().isVisible(); });
         game.take(1);
         QFETCH(QString, title);
         QFETCH(QString, text);
@@ -352,7 +379,8 @@ private slots:
         QWidget* window = game.main().window();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* button = game.control<QWidget>("frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
+        QWidget* button = game.control<QWidget>(
+            "frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
         settle();
@@ -424,7 +452,8 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, pixels);
         Game game;
-        const QFont font = game.control<QWidget>("frmTallix", control.toLatin1().constData())->font();
+        const QFont font =
+            game.control<QWidget>("frmTallix", control.toLatin1().constData())->font();
         QCOMPARE(font.families().first(), QString("Arial"));
         QCOMPARE(font.pixelSize(), pixels);
         QVERIFY(!font.bold() && !font.italic() && !font.underline() && !font.strikeOut());
@@ -435,12 +464,18 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
-        QTest::newRow("pile") << "lblNumberLeft" << "25";
-        QTest::newRow("my total") << "lblMe" << "16";
-        QTest::newRow("your total") << "lblYou" << "25";
-        QTest::newRow("status") << "lblDisplay" << "I took 4. It is your turn";
-        QTest::newRow("ME") << "Label1" << "ME";
-        QTest::newRow("YOU") << "Label2" << "YOU";
+        QTest::newRow("pile") << "lblNumberLeft"
+                              << "25";
+        QTest::newRow("my total") << "lblMe"
+                                  << "16";
+        QTest::newRow("your total") << "lblYou"
+                                    << "25";
+        QTest::newRow("status") << "lblDisplay"
+                                << "I took 4. It is your turn";
+        QTest::newRow("ME") << "Label1"
+                            << "ME";
+        QTest::newRow("YOU") << "Label2"
+                             << "YOU";
     }
     void textsFit()
     {

@@ -3,7 +3,8 @@
 
 namespace ui {
 
-struct ApplicationInfo {
+struct ApplicationInfo
+{
     const char* id;   // reverse-DNS: names the desktop entry and the icon
     const char* name; // the executable's
     const char* icon; // resource path of an SVG

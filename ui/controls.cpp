@@ -35,18 +35,18 @@ QStringList families(Face face)
 
 } // namespace
 
-QFont makeFont(const FontSpec& spec)
+QFont makeFont(const FontSpec& wanted)
 {
     QFont font = QApplication::font();
-    const double points = spec.points > 0 ? spec.points : font.pointSizeF();
-    if (spec.face != Face::Default) {
-        font.setFamilies(families(spec.face));
-        font.setStyleHint(spec.face == Face::Arial ? QFont::SansSerif : QFont::Serif);
+    const double points = wanted.points > 0 ? wanted.points : font.pointSizeF();
+    if (wanted.face != Face::Default) {
+        font.setFamilies(families(wanted.face));
+        font.setStyleHint(wanted.face == Face::Arial ? QFont::SansSerif : QFont::Serif);
     }
     if (points > 0)
         font.setPixelSize(static_cast<int>(std::lround(points * pixelsPerPoint)));
-    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
-    font.setItalic(spec.italic);
+    font.setWeight(wanted.bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(wanted.italic);
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
@@ -103,7 +103,8 @@ void Label::mousePressEvent(QMouseEvent* event)
 
 void Label::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click)
@@ -139,20 +140,20 @@ void TextBox::setText(const QString& text)
 
 namespace {
 
-void applyLook(QWidget* widget, const ControlSpec& spec)
+void applyLook(QWidget* widget, const ControlSpec& entry)
 {
-    if (const auto background = role(spec.background); background != QPalette::NoRole) {
+    if (const auto background = role(entry.background); background != QPalette::NoRole) {
         QWidget* surface = widget;
         if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
             surface = area->viewport();
         surface->setBackgroundRole(background);
         surface->setAutoFillBackground(true);
     }
-    if (const auto foreground = role(spec.foreground); foreground != QPalette::NoRole)
+    if (const auto foreground = role(entry.foreground); foreground != QPalette::NoRole)
         widget->setForegroundRole(foreground);
 
     if (auto* frame = qobject_cast<QFrame*>(widget)) {
-        switch (spec.border) {
+        switch (entry.border) {
         case Border::None:
             frame->setFrameStyle(QFrame::NoFrame);
             break;
@@ -168,10 +169,10 @@ void applyLook(QWidget* widget, const ControlSpec& spec)
     }
 }
 
-QWidget* create(QWidget* client, const ControlSpec& spec)
+QWidget* create(QWidget* client, const ControlSpec& entry)
 {
-    const QString caption = QString::fromUtf8(spec.caption);
-    switch (spec.kind) {
+    const QString caption = QString::fromUtf8(entry.caption);
+    switch (entry.kind) {
     case Kind::Button: {
         auto* button = new Button(caption, client);
         button->setAutoDefault(false);
@@ -180,22 +181,22 @@ QWidget* create(QWidget* client, const ControlSpec& spec)
     }
     case Kind::Label: {
         auto* label = new Label(client);
-        if (spec.accessibleName)
-            label->setNameWhenEmpty(QString::fromUtf8(spec.accessibleName));
+        if (entry.accessibleName)
+            label->setNameWhenEmpty(QString::fromUtf8(entry.accessibleName));
         label->setCaption(caption);
         label->setWordWrap(true);
-        label->setAlignment(spec.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        label->setAlignment(entry.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
         return label;
     }
     case Kind::TextBox: {
         auto* box = new TextBox(client);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setVerticalScrollBarPolicy(spec.scrollBars == ScrollBars::Vertical
+        box->setVerticalScrollBarPolicy(entry.scrollBars == ScrollBars::Vertical
                                             ? Qt::ScrollBarAlwaysOn
                                             : Qt::ScrollBarAlwaysOff);
         box->setText(caption);
-        if (spec.accessibleName)
-            box->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        if (entry.accessibleName)
+            box->setAccessibleName(QString::fromUtf8(entry.accessibleName));
         return box;
     }
     }
@@ -207,14 +208,14 @@ QWidget* create(QWidget* client, const ControlSpec& spec)
 void addControls(QWidget* client, std::span<const ControlSpec> controls)
 {
     std::vector<std::pair<int, QWidget*>> focusable;
-    for (const ControlSpec& spec : controls) {
-        QWidget* widget = create(client, spec);
-        widget->setObjectName(QString::fromLatin1(spec.name));
-        widget->setGeometry(spec.box.toPixels());
-        widget->setFont(makeFont(spec.font));
-        applyLook(widget, spec);
+    for (const ControlSpec& entry : controls) {
+        QWidget* widget = create(client, entry);
+        widget->setObjectName(QString::fromLatin1(entry.name));
+        widget->setGeometry(entry.box.toPixels());
+        widget->setFont(makeFont(entry.font));
+        applyLook(widget, entry);
         if (widget->focusPolicy() != Qt::NoFocus) {
-            const int order = spec.tabIndex >= 0 ? spec.tabIndex : int(focusable.size());
+            const int order = entry.tabIndex >= 0 ? entry.tabIndex : int(focusable.size());
             focusable.emplace_back(order, widget);
         }
     }

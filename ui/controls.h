@@ -16,7 +16,8 @@ namespace ui {
 // Families a layout asks for; each maps to the named face and its metric-compatible stand-ins.
 enum class Face { Default, Arial, Palatino };
 
-struct FontSpec {
+struct FontSpec
+{
     Face face = Face::Default;
     double points = 0; // 0: the face's default size
     bool bold = false;
@@ -25,7 +26,7 @@ struct FontSpec {
 
 // Fonts are sized in pixels at 96 dots per inch, like the layouts, so that a text keeps its
 // proportion to its fixed box whatever the desktop's logical DPI.
-QFont makeFont(const FontSpec& spec);
+QFont makeFont(const FontSpec& wanted);
 
 // The desktop colours a layout may name, mapped onto palette roles so that light and dark
 // palettes both keep their contrast.
@@ -37,7 +38,8 @@ enum class Kind { Button, Label, TextBox };
 enum class Border { None, Flat, Sunken };
 enum class ScrollBars { None, Vertical };
 
-struct ControlSpec {
+struct ControlSpec
+{
     const char* name;
     Kind kind;
     const char* caption = "";
@@ -48,13 +50,14 @@ struct ControlSpec {
     SystemColour foreground = SystemColour::Default;
     bool centred = false;
     ScrollBars scrollBars = ScrollBars::None;
-    int tabIndex = -1;                 // -1: the table's order
+    int tabIndex = -1; // -1: the table's order
     // What a screen reader calls the control; for a label, only while it shows no text.
     const char* accessibleName = nullptr;
 };
 
 // A push button that Enter and Return press too, as on other desktops.
-class Button : public QPushButton {
+class Button : public QPushButton
+{
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
@@ -65,7 +68,8 @@ protected:
 
 // A label takes its own mouse events, so a click on it is its own and never the window's;
 // a double-click counts as one click, the first.
-class Label : public QLabel {
+class Label : public QLabel
+{
     Q_OBJECT
 public:
     explicit Label(QWidget* parent = nullptr);
@@ -89,7 +93,8 @@ private:
 
 // A locked, wrapping text box. It keeps the text exactly as set (line breaks as CR LF);
 // the screen shows it as lines.
-class TextBox : public QPlainTextEdit {
+class TextBox : public QPlainTextEdit
+{
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);

@@ -6,8 +6,8 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -42,7 +42,8 @@ QIcon icon(const char* path)
 }
 
 // The client area: a double-click that no control takes is the window's own.
-class ClientArea : public QWidget {
+class ClientArea : public QWidget
+{
 public:
     ClientArea(Form& form, QWidget* parent) : QWidget(parent), form_(form) {}
 
@@ -61,16 +62,16 @@ private:
     Form& form_;
 };
 
-Window::Window(Form& form, const WindowLayout& spec)
-    : QMainWindow(nullptr, flags(spec.minimizeButton)), form_(form),
+Window::Window(Form& form, const WindowLayout& windowLayout)
+    : QMainWindow(nullptr, flags(windowLayout.minimizeButton)), form_(form),
       client_(new ClientArea(form, this))
 {
     setObjectName(form.name());
-    setWindowTitle(QString::fromUtf8(spec.caption));
-    setWindowIcon(icon(spec.icon));
+    setWindowTitle(QString::fromUtf8(windowLayout.caption));
+    setWindowIcon(icon(windowLayout.icon));
     client_->setObjectName(form.name() + QStringLiteral("_client"));
-    client_->setFixedSize(spec.client.toPixels());
-    if (const auto background = role(spec.background); background != QPalette::NoRole) {
+    client_->setFixedSize(windowLayout.client.toPixels());
+    if (const auto background = role(windowLayout.background); background != QPalette::NoRole) {
         client_->setBackgroundRole(background);
         client_->setAutoFillBackground(true);
     }
@@ -110,9 +111,9 @@ void Form::show()
         build(*window);
         window->adjustSize();
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        window->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                         available)
-                         .topLeft());
+        window->move(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), available)
+                .topLeft());
         onLoad();
         if (!loaded_ || session_->hasEnded() || window_ != window)
             return; // the Load handler closed it, or the run ended

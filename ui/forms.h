@@ -22,7 +22,8 @@ namespace ui {
 class Form;
 class Session;
 
-struct WindowLayout {
+struct WindowLayout
+{
     const char* caption;
     TwipSize client;
     bool minimizeButton;
@@ -32,10 +33,11 @@ struct WindowLayout {
 
 // The top-level widget of a loaded form. Its central widget is the client area, of the exact
 // size the layout gives; a menu bar, if any, sits above it.
-class Window : public QMainWindow {
+class Window : public QMainWindow
+{
     Q_OBJECT
 public:
-    Window(Form& form, const WindowLayout& spec);
+    Window(Form& form, const WindowLayout& windowLayout);
 
     QWidget* client() const { return client_; }
 
@@ -49,7 +51,8 @@ private:
 
 // One named window of the run. The object and what it holds live as long as the session; its
 // widgets exist only while it is loaded.
-class Form {
+class Form
+{
 public:
     Form(QString name, WindowLayout layout);
     virtual ~Form();
@@ -97,7 +100,8 @@ private:
 // The window services of one run: each named form exists once and is created when first named;
 // the run ends at end() or, judged once the current handler has finished, when a close leaves no
 // form loaded (a hidden one still counts) or none visible.
-class Session : public QObject {
+class Session : public QObject
+{
     Q_OBJECT
 public:
     using Factory = std::function<std::unique_ptr<Form>()>;

@@ -14,14 +14,16 @@ constexpr int px(int twips)
     return (twips + twipsPerPixel / 2) / twipsPerPixel;
 }
 
-struct TwipSize {
+struct TwipSize
+{
     int width;
     int height;
 
     QSize toPixels() const { return {px(width), px(height)}; }
 };
 
-struct TwipRect {
+struct TwipRect
+{
     int left;
     int top;
     int width;

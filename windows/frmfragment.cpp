@@ -11,6 +11,8 @@ namespace {
 
 using namespace ui;
 
+// Texts and layouts as they stand, one line each.
+// clang-format off
 constexpr const char* verse1[] = {
     " The glories of our blood and state",
     "     Are shadows, not substantial things;",
@@ -115,6 +117,7 @@ constexpr FragmentRecord records[] = {
      .closingTitle = "Fragment the fifth", .closingText = closing5,
      .closingEnds = true, .dblClickShows = nullptr},
 };
+// clang-format on
 
 constexpr int textBoxMargin = 120;
 constexpr FontSpec verseFont{Face::Palatino, 12, true, true};
@@ -140,8 +143,7 @@ std::span<const FragmentRecord> fragmentRecords()
 
 FrmFragment::FrmFragment(const FragmentRecord& record)
     : Form(QString::fromLatin1(record.name), record.window), record_(record)
-{
-}
+{}
 
 QString FrmFragment::verse(const FragmentRecord& record)
 {

@@ -8,7 +8,8 @@
 namespace windows {
 
 // What sets one fragment window apart from the others.
-struct FragmentRecord {
+struct FragmentRecord
+{
     const char* name;
     ui::WindowLayout window;
     const char* textBox;
@@ -20,14 +21,15 @@ struct FragmentRecord {
     std::span<const char* const> verse;
     const char* closingTitle;
     std::span<const char* const> closingText;
-    bool closingEnds;        // closing the window ends the game
+    bool closingEnds;          // closing the window ends the game
     const char* dblClickShows; // or nullptr
 };
 
 std::span<const FragmentRecord> fragmentRecords();
 
 // A piece of verse with a button that ends the game.
-class FrmFragment : public ui::Form {
+class FrmFragment : public ui::Form
+{
 public:
     explicit FrmFragment(const FragmentRecord& record);
 

@@ -9,12 +9,14 @@ namespace {
 
 using namespace ui;
 
+// clang-format off
 constexpr ControlSpec controls[] = {
     {.name = "cmdYes", .kind = Kind::Button, .caption = "YES", .box = {360, 840, 1695, 495}},
     {.name = "cmdNo", .kind = Kind::Button, .caption = "NO", .box = {2640, 840, 1695, 495}},
     {.name = "Label1", .kind = Kind::Label, .caption = "Play again?", .box = {360, 120, 3975, 495},
      .font = {Face::Arial, 20.25}, .centred = true},
 };
+// clang-format on
 
 } // namespace
 
@@ -23,8 +25,7 @@ FrmPlayAgain::FrmPlayAgain()
                                            .client = {4755, 1560},
                                            .minimizeButton = false,
                                            .icon = ":/icons/moon.svg"})
-{
-}
+{}
 
 void FrmPlayAgain::build(ui::Window& window)
 {

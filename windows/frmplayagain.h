@@ -6,7 +6,8 @@
 namespace windows {
 
 // Asks, once a match is decided, whether to play again.
-class FrmPlayAgain : public ui::Form {
+class FrmPlayAgain : public ui::Form
+{
 public:
     static constexpr const char* formName = "frmPlayAgain";
 

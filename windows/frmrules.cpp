@@ -12,6 +12,7 @@ using namespace ui;
 constexpr const char* lineBreak = "\r\n";
 
 // Joined with nothing between them; each paragraph is one line that the box wraps.
+// clang-format off
 constexpr const char* rulesPieces[] = {
     "    Since ancient times, this method has been used ",
     "by two belligerent parties to settle a ",
@@ -38,7 +39,9 @@ constexpr const char* rulesPieces[] = {
     "'to tallix with somebody'.",
     " Varnak the Great and Tolum Zhar were masters of this method.",
 };
+// clang-format on
 
+// clang-format off
 constexpr ControlSpec controls[] = {
     {.name = "txtRules", .kind = Kind::TextBox, .box = {120, 120, 5775, 4695},
      .font = {Face::Arial, 12}, .background = SystemColour::ScrollBar,
@@ -46,6 +49,7 @@ constexpr ControlSpec controls[] = {
     {.name = "cmdLetsgo", .kind = Kind::Button, .caption = "Let's Go!",
      .box = {2520, 5160, 1095, 495}, .font = {Face::Arial, 9}},
 };
+// clang-format on
 
 } // namespace
 
@@ -54,8 +58,7 @@ FrmRules::FrmRules()
                                            .client = {5970, 5895},
                                            .minimizeButton = true,
                                            .icon = ":/icons/rules.svg"})
-{
-}
+{}
 
 QString FrmRules::rulesText()
 {
@@ -68,11 +71,10 @@ QString FrmRules::rulesText()
 void FrmRules::build(ui::Window& window)
 {
     addControls(window.client(), controls);
-    QObject::connect(control<Button>("cmdLetsgo"), &QPushButton::clicked, window.client(),
-                     [this] {
-                         hide();
-                         close();
-                     });
+    QObject::connect(control<Button>("cmdLetsgo"), &QPushButton::clicked, window.client(), [this] {
+        hide();
+        close();
+    });
 }
 
 void FrmRules::onLoad()

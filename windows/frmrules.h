@@ -6,7 +6,8 @@
 namespace windows {
 
 // The story and the rules of the game.
-class FrmRules : public ui::Form {
+class FrmRules : public ui::Form
+{
 public:
     static constexpr const char* formName = "frmRules";
 

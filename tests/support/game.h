@@ -19,7 +19,8 @@ inline const QStringList allForms = {
 };
 
 // A run of the game as it starts: the main window with a fresh match.
-class Game {
+class Game
+{
 public:
     Game();
     ~Game();

@@ -13,7 +13,8 @@ class QWidget;
 
 namespace testsupport {
 
-struct Box {
+struct Box
+{
     QString title;
     QString text;
     bool operator==(const Box&) const = default;
@@ -21,7 +22,8 @@ struct Box {
 
 // Answers every modal message box as a player would, by pressing its OK button, and keeps what
 // each one said. Armed before the event that may bring one up, it never lets a test hang.
-class BoxAnswerer : public QObject {
+class BoxAnswerer : public QObject
+{
 public:
     BoxAnswerer();
     QList<Box> take();
