@@ -229,8 +229,7 @@ private slots:
         QFETCH(QString, menu);
         Game game;
         QWidget* window = game.main().window();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(testsupport::activate(window));
         QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
         auto* popup = window->findChild<QMenu*>(menu);
         QTRY_VERIFY(popup->isVisible());
@@ -242,8 +241,7 @@ private slots:
     {
         Game game;
         QWidget* window = game.main().window();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(testsupport::activate(window));
         QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
         auto* about = window->findChild<QMenu*>("mnuAbout");
         QTRY_VERIFY(about->isVisible());
@@ -264,8 +262,7 @@ private slots:
         QFETCH(int, key);
         Game game;
         QWidget* window = game.main().window();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(testsupport::activate(window));
         QWidget* cmd2 = game.control<QWidget>("frmTallix", "cmd2");
         cmd2->setFocus();
         QTest::keyClick(cmd2, Qt::Key(key));

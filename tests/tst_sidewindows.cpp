@@ -20,12 +20,6 @@ enum class Route { No, End, EndKey, Label, PlayAgainDblClick, Fragment4DblClick 
 const QPoint playAgainFree(150, 97);
 const QPoint fragment4Free(50, 140);
 
-void activate(QWidget* window)
-{
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
-
 // Brings the game to where the route starts, without following it.
 void prepare(Game& game, Route route)
 {
@@ -49,7 +43,7 @@ void follow(Game& game, Route route)
         game.trigger("mnuEnd");
         break;
     case Route::EndKey:
-        activate(game.main().window());
+        QVERIFY(testsupport::activate(game.main().window()));
         QTest::keyClick(game.main().window(), Qt::Key_F9);
         break;
     case Route::Label:
@@ -458,7 +452,7 @@ private slots:
         prepare(game, Route::No);
         follow(game, Route::No);
         QWidget* window = game.form("frmFragment1").window();
-        activate(window);
+        QVERIFY(testsupport::activate(window));
         QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmFragment1", "cmdSeeya"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         settle();

@@ -277,8 +277,7 @@ private slots:
             game.trigger("mnuGame");
         const auto pick = game.state().MyPick;
         if (byKey) {
-            game.main().window()->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(game.main().window()));
+            QVERIFY(testsupport::activate(game.main().window()));
             QTest::keyClick(game.main().window(), Qt::Key_F1);
             settle();
         } else {
@@ -332,8 +331,7 @@ private slots:
     {
         Game game;
         QWidget* window = game.main().window();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(testsupport::activate(window));
         QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmTallix", "cmd1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmTallix", "cmd2"));
@@ -351,8 +349,7 @@ private slots:
         QCOMPARE(game.boxes.take().size(), 1);
         QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
         QWidget* yes = game.control<QWidget>("frmPlayAgain", "cmdYes");
-        game.form("frmPlayAgain").window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(game.form("frmPlayAgain").window()));
+        QVERIFY(testsupport::activate(game.form("frmPlayAgain").window()));
         QCOMPARE(QApplication::focusWidget(), yes);
         QTest::keyClick(yes, Qt::Key_Space);
         settle();
@@ -377,8 +374,7 @@ private slots:
         Game game;
         setPosition(game, left, left % 2 == 1 ? 0 : 1, 25 - left - (left % 2 == 1 ? 0 : 1));
         QWidget* window = game.main().window();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(testsupport::activate(window));
         QWidget* button = game.control<QWidget>(
             "frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
         button->setFocus();

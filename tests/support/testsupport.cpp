@@ -71,6 +71,12 @@ void doubleClick(QWidget* area, QPoint pos)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, local);
 }
 
+bool activate(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 void requestClose(QWidget* window)
 {
     QCloseEvent event;

@@ -41,6 +41,9 @@ void settle();
 void click(QWidget* area, QPoint pos);
 void doubleClick(QWidget* area, QPoint pos);
 
+// Makes a window the active one, as a click on it would; false if it never became active.
+bool activate(QWidget* window);
+
 // Asks a window to close, as its close box does.
 void requestClose(QWidget* window);
 
