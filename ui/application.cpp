@@ -17,7 +17,6 @@ void prepareApplication(const ApplicationInfo& info)
     // Without it, Wayland desktops cannot match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(info.id));
     QApplication::setWindowIcon(icon(info.icon));
-    QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 } // namespace ui

@@ -127,7 +127,6 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
     // A narrow margin, as classic text boxes have: the verses were set to fit it.
     document()->setDocumentMargin(1);
-    setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
 void TextBox::setText(const QString& text)
