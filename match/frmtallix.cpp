@@ -127,7 +127,7 @@ template <typename Handler> void FrmTallix::guarded(Handler&& handler)
     try {
         handler();
     } catch (const RangeError& error) {
-        ui::messageBox(QString::fromStdString(error.what()), QString::fromUtf8(caption));
+        messageBox(QString::fromStdString(error.what()), QString::fromUtf8(caption));
         ui::end();
     }
 }
@@ -223,8 +223,8 @@ void FrmTallix::CheckWinner()
     if (verdict == Verdict::None)
         return;
     const VerdictMessage message = verdictMessage(verdict, TALLIX_CONTACT_EMAIL);
-    ui::messageBox(QString::fromStdString(message.text),
-                   QString::fromUtf8(message.title.data(), qsizetype(message.title.size())));
+    messageBox(QString::fromStdString(message.text),
+               QString::fromUtf8(message.title.data(), qsizetype(message.title.size())));
     ui::show(QStringLiteral("frmPlayAgain"));
     hide();
 }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLayout>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QtMath>
 
 namespace ui {
 
@@ -26,6 +29,56 @@ Qt::WindowFlags flags(bool minimizeButton)
         flags |= Qt::WindowMinimizeButtonHint;
     return flags;
 }
+
+// The width a title needs in a title bar: a bold face of a title bar's size, with the room that
+// decorations keep clear at each side for their icon and buttons. Qt's own Wayland decoration
+// keeps 76 pixels clear each side of a 14-pixel title; window managers draw theirs at about
+// 11 points.
+int titleBarWidth(const QString& title)
+{
+    constexpr int clearEachSide = 76;
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    const double points11 = 11.0 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72;
+    font.setPixelSize(std::max(14, qCeil(points11)));
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * clearEachSide;
+}
+
+// A message box that is never narrower than its title needs; the text keeps its layout.
+class MessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The box sizes itself afresh on every layout request; widen it after each.
+        const bool result = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            fitTitle();
+        return result;
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (fitTitle() && parentWidget())
+            adjustPosition(parentWidget()); // centred over its window at its final width
+    }
+
+private:
+    bool fitTitle()
+    {
+        const int needed = titleBarWidth(windowTitle());
+        if (width() >= needed)
+            return false;
+        const int height =
+            layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed) : this->height();
+        setFixedSize(needed, height);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -80,6 +133,13 @@ Window::Window(Form& form, const WindowLayout& windowLayout)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+bool Window::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        form_.session_->raised(form_);
+    return QMainWindow::event(event);
+}
+
 void Window::closeEvent(QCloseEvent* event)
 {
     // Every close request, from the close box, the system menu or elsewhere, takes one path;
@@ -124,8 +184,15 @@ void Form::show()
 
 void Form::hide()
 {
-    if (window_)
+    if (window_) {
+        session_->releaseBoxes(window_);
         window_->hide();
+    }
+}
+
+void Form::messageBox(const QString& text, const QString& title)
+{
+    session_->messageBox(text, title, this);
 }
 
 void Form::close()
@@ -152,6 +219,7 @@ void Form::discard()
     loaded_ = false;
     if (Window* window = window_.data()) {
         window_.clear();
+        session_->releaseBoxes(window);
         window->hide();
         // A handler of this window may still be running; its widgets go when it is done.
         window->deleteLater();
@@ -214,23 +282,71 @@ void Session::end()
     emit ended();
 }
 
-void Session::messageBox(const QString& text, const QString& title)
+void Session::messageBox(const QString& text, const QString& title, Form* owner)
 {
     if (ended_)
         return;
-    QMessageBox box;
-    box.setObjectName(QStringLiteral("messageBox"));
-    box.setWindowTitle(title);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setTextFormat(Qt::PlainText);
+    // Owned, the box stays above its window (transient for it on X11, its child toplevel on
+    // Wayland) and is centred over it. A hidden window cannot hold a box up.
+    QWidget* parent = owner && owner->isVisible() ? owner->window() : nullptr;
+    QPointer<QMessageBox> box = new MessageBox(parent);
+    box->setObjectName(QStringLiteral("messageBox"));
+    box->setWindowTitle(title);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setTextFormat(Qt::PlainText);
     QString shown = text;
-    box.setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setIcon(QIcon()); // no picture anywhere in the box
-    box.setWindowModality(Qt::ApplicationModal);
-    boxes_.emplace_back(&box);
-    box.exec();
-    std::erase_if(boxes_, [&box](const auto& p) { return !p || p == &box; });
+    box->setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->setIcon(QIcon()); // no picture anywhere in the box
+    box->setWindowModality(Qt::ApplicationModal);
+    boxes_.push_back(box);
+    // A loop of our own rather than exec(): a box moved off a window that goes is hidden for a
+    // moment, which would end exec() as if it had been answered.
+    QEventLoop loop;
+    QObject::connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+    box->show();
+    loop.exec(QEventLoop::DialogExec);
+    std::erase_if(boxes_, [&box](const auto& p) { return !p || p == box; });
+    delete box.data(); // unless something took it with it already
+    if (!ended_)
+        QMetaObject::invokeMethod(
+            this, [this, owner] { refocus(owner); }, Qt::QueuedConnection);
+}
+
+void Session::releaseBoxes(const QWidget* window)
+{
+    // A box outlives the window it belongs to going away: it stays up until answered.
+    for (const auto& box : boxes_) {
+        if (box && box->parentWidget() == window && box->isVisible()) {
+            box->setParent(nullptr, box->windowFlags());
+            box->show();
+        }
+    }
+}
+
+void Session::raised(Form& form)
+{
+    form.raisedAt_ = ++raises_;
+}
+
+void Session::refocus(Form* owner)
+{
+    // Run once the handler that waited in the box is done. A window manager gives the focus
+    // back to the box's window, which the handler may have closed or hidden meanwhile (and
+    // then some managers give it to no window): the keyboard goes to the owner if it is still
+    // shown, else to the window shown or activated last.
+    if (ended_ || QApplication::activeModalWidget())
+        return;
+    Form* target = owner && owner->isVisible() ? owner : nullptr;
+    for (const auto& [name, form] : forms_) {
+        if (owner && target == owner)
+            break;
+        if (form->isVisible() && (!target || form->raisedAt_ > target->raisedAt_))
+            target = form.get();
+    }
+    if (target && QApplication::activeWindow() != target->window())
+        target->window()->activateWindow();
 }
 
 bool Session::anyVisible() const
@@ -276,11 +392,6 @@ void close(const QString& name)
 void end()
 {
     Session::current().end();
-}
-
-void messageBox(const QString& text, const QString& title)
-{
-    Session::current().messageBox(text, title);
 }
 
 } // namespace ui

@@ -42,6 +42,7 @@ public:
     QWidget* client() const { return client_; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -67,6 +68,8 @@ public:
     void show();
     void hide();
     void close();
+    // A modal box that belongs to this window: kept above it until answered.
+    void messageBox(const QString& text, const QString& title);
 
     template <typename T> T* control(const char* name) const
     {
@@ -95,6 +98,7 @@ private:
     QPointer<Window> window_;
     bool loaded_ = false;
     bool unloading_ = false;
+    unsigned long long raisedAt_ = 0; // when it was last shown or activated
 };
 
 // The window services of one run: each named form exists once and is created when first named;
@@ -118,7 +122,8 @@ public:
 
     void end();
     bool hasEnded() const { return ended_; }
-    void messageBox(const QString& text, const QString& title);
+    // A box owned by `owner`'s window while that is visible, else by no window.
+    void messageBox(const QString& text, const QString& title, Form* owner = nullptr);
 
 signals:
     // The run is over; the application's event loop is the receiver's to stop.
@@ -126,14 +131,19 @@ signals:
 
 private:
     friend class Form;
+    friend class Window;
 
     void checkForEnd();
     bool anyVisible() const;
+    void raised(Form& form);
+    void releaseBoxes(const QWidget* window);
+    void refocus(Form* owner);
 
     std::map<QString, Factory> factories_;
     std::map<QString, std::unique_ptr<Form>> forms_;
     std::vector<QPointer<QMessageBox>> boxes_;
     bool ended_ = false;
+    unsigned long long raises_ = 0;
     Session* previous_;
 };
 
@@ -145,6 +155,5 @@ void show(const QString& name);
 void hide(const QString& name);
 void close(const QString& name);
 void end();
-void messageBox(const QString& text, const QString& title);
 
 } // namespace ui

@@ -185,7 +185,7 @@ void FrmFragment::onLoad()
 
 void FrmFragment::onUnload()
 {
-    ui::messageBox(closingText(record_), QString::fromUtf8(record_.closingTitle));
+    messageBox(closingText(record_), QString::fromUtf8(record_.closingTitle));
     if (record_.closingEnds)
         ui::end();
 }

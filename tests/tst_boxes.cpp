@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: MIT
+// Every message box belongs to the window whose event raised it, shows its whole title, and
+// leaves the keyboard with a window of the game that is still shown.
+#include "support/game.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+using testsupport::Game;
+using testsupport::settle;
+
+namespace {
+
+// What a box was when it went away: it is still whole then, with its owner and its size.
+struct Seen
+{
+    QString title;
+    QString owner;          // its parent widget's name
+    QString transientOwner; // the window it is transient for, as the platform is told
+    int width = 0;
+    bool modal = false;
+};
+
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher() { qApp->installEventFilter(this); }
+    ~BoxWatcher() override { qApp->removeEventFilter(this); }
+    QList<Seen> seen;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(object);
+        if (box && event->type() == QEvent::Hide) {
+            Seen s{box->windowTitle(), {}, {}, box->width(), box->isModal()};
+            if (QWidget* parent = box->parentWidget())
+                s.owner = parent->objectName();
+            const QWindow* transient =
+                box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (transient && top->windowHandle() == transient)
+                    s.transientOwner = top->objectName();
+            }
+            seen.append(s);
+        }
+        return false;
+    }
+};
+
+// Qt's own Wayland decoration draws the title centred in a 14-pixel sans face and keeps 76
+// pixels clear of each edge for its icon and buttons.
+int decorationNeeds(const QString& title)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * 76;
+}
+
+void showFragment(Game& game, int number)
+{
+    const QString name = QStringLiteral("frmFragment%1").arg(number);
+    game.form(name).show();
+    QVERIFY(QTest::qWaitForWindowExposed(game.form(name).window()));
+}
+
+enum class Route { ComputerWins, PlayerWins, RangeFailure, Closing };
+
+// A window with nothing in it, for what the services do apart from the game.
+class Plain : public ui::Form
+{
+public:
+    explicit Plain(const char* name)
+        : Form(QString::fromLatin1(name), {"Owner", {3000, 1500}, true, ":/icons/moon.svg"})
+    {}
+
+protected:
+    void build(ui::Window&) override {}
+};
+
+} // namespace
+
+class TestBoxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyBoxBelongsToItsWindowAndShowsItsTitle_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<int>("fragment");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("computer wins") << Route::ComputerWins << 0 << "GameOver"
+                                       << "frmTallix";
+        QTest::newRow("player wins") << Route::PlayerWins << 0 << "You are a genius!"
+                                     << "frmTallix";
+        QTest::newRow("range failure") << Route::RangeFailure << 0 << "Tallix with Orvane!"
+                                       << "frmTallix";
+        QTest::newRow("closing 1") << Route::Closing << 1 << "What's your problem?"
+                                   << "frmFragment1";
+        QTest::newRow("closing 2") << Route::Closing << 2 << "Mystery of the missing fragments"
+                                   << "frmFragment2";
+        QTest::newRow("closing 3") << Route::Closing << 3 << "Fragments one to three"
+                                   << "frmFragment3";
+        QTest::newRow("closing 4") << Route::Closing << 4 << "Fragment the fourth"
+                                   << "frmFragment4";
+        QTest::newRow("closing 5") << Route::Closing << 5 << "Fragment the fifth"
+                                   << "frmFragment5";
+    }
+    void everyBoxBelongsToItsWindowAndShowsItsTitle()
+    {
+        QFETCH(Route, route);
+        QFETCH(int, fragment);
+        Game game;
+        QVERIFY(QTest::qWaitForWindowExposed(game.main().window()));
+        BoxWatcher watcher;
+        match::Match& state = game.state();
+        switch (route) {
+        case Route::ComputerWins:
+            game.playToVerdict();
+            break;
+        case Route::PlayerWins:
+            state.SticksLeft = 1;
+            state.YourTotal = 13;
+            state.MyTotal = 11;
+            game.take(1);
+            break;
+        case Route::RangeFailure:
+            state.YourTotal = 254;
+            game.take(4);
+            break;
+        case Route::Closing:
+            showFragment(game, fragment);
+            testsupport::requestClose(
+                game.form(QStringLiteral("frmFragment%1").arg(fragment)).window());
+            settle();
+            break;
+        }
+        QFETCH(QString, title);
+        QFETCH(QString, owner);
+        QCOMPARE(watcher.seen.size(), 1);
+        const Seen& box = watcher.seen.front();
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.owner, owner);
+        QCOMPARE(box.transientOwner, owner);
+        QVERIFY(box.modal);
+        QVERIFY2(box.width >= decorationNeeds(title),
+                 qPrintable(QStringLiteral("%1 px wide, its title needs %2")
+                                .arg(box.width)
+                                .arg(decorationNeeds(title))));
+    }
+
+    // Widening for the title keeps a box's text where it was: the box grows to the right.
+    void aWideTitleLeavesTheTextAsItWas()
+    {
+        Game game;
+        QString before;
+        QString after;
+        QRect textBefore;
+        QRect textAfter;
+        for (auto [title, geometry] :
+             {std::pair{QStringLiteral("A"), &textBefore},
+              std::pair{QStringLiteral("Mystery of the missing fragments"), &textAfter}}) {
+            QTimer::singleShot(0, &game.session(), [geometry = geometry] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                *geometry = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->geometry();
+            });
+            game.main().messageBox(QStringLiteral("There are five fragments altogether\r\n"
+                                                  "See if you can find them!"),
+                                   title);
+            game.boxes.take();
+        }
+        QCOMPARE(textAfter.topLeft(), textBefore.topLeft());
+        // On a small screen the narrow box wraps its text, which the wider one may not need.
+        QVERIFY(textAfter.height() <= textBefore.height());
+    }
+
+    void aBoxOfAHiddenWindowHasNoOwner()
+    {
+        ui::Session session;
+        session.add("frmOwner", [] { return std::make_unique<Plain>("frmOwner"); });
+        ui::Form& owner = session.form("frmOwner");
+        owner.show();
+        owner.hide();
+        BoxWatcher watcher;
+        testsupport::BoxAnswerer answerer;
+        owner.messageBox("text", "title");
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.front().owner, QString());
+    }
+
+    // The box stays up until answered, and is not taken away with its window.
+    void aBoxOutlivesItsWindowGoing_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("closed") << true;
+    }
+    void aBoxOutlivesItsWindowGoing()
+    {
+        QFETCH(bool, close);
+        ui::Session session;
+        session.add("frmOwner", [] { return std::make_unique<Plain>("frmOwner"); });
+        session.add("frmOther", [] { return std::make_unique<Plain>("frmOther"); });
+        session.form("frmOther").show();
+        ui::Form& owner = session.form("frmOwner");
+        owner.show();
+        bool upAfterwards = false;
+        std::unique_ptr<testsupport::BoxAnswerer> answerer;
+        QTimer::singleShot(0, &session, [&] {
+            QPointer<QWidget> box = QApplication::activeModalWidget();
+            QVERIFY(box && box->parentWidget() == owner.window());
+            if (close)
+                owner.close();
+            else
+                owner.hide();
+            settle();
+            upAfterwards = box && box == QApplication::activeModalWidget() && box->isVisible();
+            answerer = std::make_unique<testsupport::BoxAnswerer>();
+        });
+        owner.messageBox("text", "title");
+        QVERIFY(upAfterwards);
+        QCOMPARE(answerer->take().size(), 1);
+        QCOMPARE(owner.isLoaded(), !close);
+        settle();
+    }
+
+    void endWhileAnOwnedBoxIsUpEndsAtOnce()
+    {
+        ui::Session session;
+        session.add("frmOwner", [] { return std::make_unique<Plain>("frmOwner"); });
+        ui::Form& owner = session.form("frmOwner");
+        owner.show();
+        QTimer::singleShot(0, &session, [&] {
+            QVERIFY(QApplication::activeModalWidget());
+            session.end();
+        });
+        owner.messageBox("text", "title");
+        QVERIFY(session.hasEnded());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!owner.isLoaded());
+        settle(); // the window and the box each go once
+    }
+
+    // After OK the keyboard goes to a window still shown: the owner, or the window the
+    // handler left on top.
+    void focusAfterABox_data()
+    {
+        QTest::addColumn<int>("route"); // 0: the verdict; 1: fragment 1's closing message
+        QTest::addColumn<QString>("active");
+        QTest::newRow("verdict") << 0 << "frmPlayAgain";
+        QTest::newRow("fragment 1 closed") << 1 << "frmPlayAgain";
+        QTest::newRow("owner stays") << 2 << "frmTallix";
+    }
+    void focusAfterABox()
+    {
+        QFETCH(int, route);
+        Game game;
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            QSKIP("a Wayland client cannot activate its windows");
+        game.playToVerdict();
+        game.boxes.take();
+        settle();
+        if (route == 1) {
+            QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdNo"), Qt::LeftButton);
+            settle();
+            QVERIFY(testsupport::activate(game.form("frmFragment1").window()));
+            testsupport::requestClose(game.form("frmFragment1").window());
+        } else if (route == 2) {
+            QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
+            settle();
+            QVERIFY(testsupport::activate(game.main().window()));
+            game.main().messageBox("text", "title");
+        }
+        settle();
+        QFETCH(QString, active);
+        QTRY_VERIFY(QApplication::activeWindow());
+        QCOMPARE(QApplication::activeWindow()->objectName(), active);
+    }
+};
+
+QTEST_MAIN(TestBoxes)
+#include "tst_boxes.moc"
