@@ -280,8 +280,11 @@ private slots:
         }
         settle();
         QFETCH(QString, active);
-        QTRY_VERIFY(QApplication::activeWindow());
-        QCOMPARE(QApplication::activeWindow()->objectName(), active);
+        const auto activeName = [] {
+            const QWidget* window = QApplication::activeWindow();
+            return window ? window->objectName() : QString();
+        };
+        QTRY_COMPARE(activeName(), active);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
+#include "ui/frame.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -364,8 +365,12 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), minimize);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The whole window, with the frame a window manager adds once it is mapped, is centred
+        // (the offscreen platform draws a frame of 2 pixels that it does not centre).
+        if (const auto frame = ui::frameExtents(*window))
+            QTRY_COMPARE(window->frameGeometry().size(), window->size().grownBy(*frame));
         const QPoint centre = window->screen()->availableGeometry().center();
-        // Within what the frame adds, which is not known before the window is shown.
         QVERIFY(qAbs(window->frameGeometry().center().x() - centre.x()) <= 3);
         QVERIFY(qAbs(window->frameGeometry().center().y() - centre.y()) <= 3);
         QVERIFY(!window->windowIcon().pixmap(32).isNull());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/forms.h"
 
+#include "ui/frame.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -28,6 +30,19 @@ Qt::WindowFlags flags(bool minimizeButton)
     if (minimizeButton)
         flags |= Qt::WindowMinimizeButtonHint;
     return flags;
+}
+
+// Centres a window that is not shown yet on the screen's available area, its frame included
+// where a window manager adds one. A Wayland compositor places windows itself.
+void centre(QWidget& window)
+{
+    if (!programPlacesWindows())
+        return;
+    const QMargins frame = frameExtents(window).value_or(QMargins());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                            window.size().grownBy(frame), available);
+    window.move(outer.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 // The width a title needs in a title bar: a bold face of a title bar's size, with the room that
@@ -170,10 +185,7 @@ void Form::show()
         window_ = window;
         build(*window);
         window->adjustSize();
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        window->move(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), available)
-                .topLeft());
+        centre(*window);
         onLoad();
         if (!loaded_ || session_->hasEnded() || window_ != window)
             return; // the Load handler closed it, or the run ended
