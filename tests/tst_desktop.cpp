@@ -2,6 +2,7 @@
 // What a desktop user relies on beyond the game itself: screen readers, the keyboard, icons at
 // any scale, and legible colours in light and dark palettes.
 #include "support/game.h"
+#include "support/platform.h"
 #include "ui/controls.h"
 
 #include <QAccessible>
@@ -229,7 +230,7 @@ private slots:
         QFETCH(QString, menu);
         Game game;
         QWidget* window = game.main().window();
-        QVERIFY(testsupport::activate(window));
+        ACTIVATE_OR_SKIP(window);
         QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
         auto* popup = window->findChild<QMenu*>(menu);
         QTRY_VERIFY(popup->isVisible());
@@ -241,7 +242,7 @@ private slots:
     {
         Game game;
         QWidget* window = game.main().window();
-        QVERIFY(testsupport::activate(window));
+        ACTIVATE_OR_SKIP(window);
         QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
         auto* about = window->findChild<QMenu*>("mnuAbout");
         QTRY_VERIFY(about->isVisible());
@@ -262,7 +263,7 @@ private slots:
         QFETCH(int, key);
         Game game;
         QWidget* window = game.main().window();
-        QVERIFY(testsupport::activate(window));
+        ACTIVATE_OR_SKIP(window);
         QWidget* cmd2 = game.control<QWidget>("frmTallix", "cmd2");
         cmd2->setFocus();
         QTest::keyClick(cmd2, Qt::Key(key));

@@ -368,11 +368,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The whole window, with the frame a window manager adds once it is mapped, is centred
         // (the offscreen platform draws a frame of 2 pixels that it does not centre).
-        if (const auto frame = ui::frameExtents(*window))
-            QTRY_COMPARE(window->frameGeometry().size(), window->size().grownBy(*frame));
-        const QPoint centre = window->screen()->availableGeometry().center();
-        QVERIFY(qAbs(window->frameGeometry().center().x() - centre.x()) <= 3);
-        QVERIFY(qAbs(window->frameGeometry().center().y() - centre.y()) <= 3);
+        // On Wayland the compositor places it.
+        if (ui::programPlacesWindows()) {
+            if (const auto frame = ui::frameExtents(*window))
+                QTRY_COMPARE(window->frameGeometry().size(), window->size().grownBy(*frame));
+            const QPoint centre = window->screen()->availableGeometry().center();
+            QVERIFY(qAbs(window->frameGeometry().center().x() - centre.x()) <= 3);
+            QVERIFY(qAbs(window->frameGeometry().center().y() - centre.y()) <= 3);
+        }
         QVERIFY(!window->windowIcon().pixmap(32).isNull());
     }
 };

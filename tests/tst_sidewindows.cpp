@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The rules window, the five fragment windows and the routes into them.
 #include "support/game.h"
+#include "support/platform.h"
 #include "ui/controls.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ void follow(Game& game, Route route)
         game.trigger("mnuEnd");
         break;
     case Route::EndKey:
-        QVERIFY(testsupport::activate(game.main().window()));
+        ACTIVATE_OR_SKIP(game.main().window());
         QTest::keyClick(game.main().window(), Qt::Key_F9);
         break;
     case Route::Label:
@@ -452,7 +453,7 @@ private slots:
         prepare(game, Route::No);
         follow(game, Route::No);
         QWidget* window = game.form("frmFragment1").window();
-        QVERIFY(testsupport::activate(window));
+        ACTIVATE_OR_SKIP(window);
         QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmFragment1", "cmdSeeya"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         settle();
@@ -469,6 +470,8 @@ private slots:
     void endMidMatchKeepsTheMatchGoing()
     {
         QFETCH(Route, route);
+        if (route == Route::EndKey && !testsupport::programActivatesWindows())
+            QSKIP("the compositor decides which window is active");
         Game game;
         game.take(2);
         follow(game, route);

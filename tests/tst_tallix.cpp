@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window and the play-again window: the match as the player plays it.
 #include "support/game.h"
+#include "support/platform.h"
 
 #include <QAction>
 #include <QMenu>
@@ -277,7 +278,7 @@ private slots:
             game.trigger("mnuGame");
         const auto pick = game.state().MyPick;
         if (byKey) {
-            QVERIFY(testsupport::activate(game.main().window()));
+            ACTIVATE_OR_SKIP(game.main().window());
             QTest::keyClick(game.main().window(), Qt::Key_F1);
             settle();
         } else {
@@ -331,7 +332,7 @@ private slots:
     {
         Game game;
         QWidget* window = game.main().window();
-        QVERIFY(testsupport::activate(window));
+        ACTIVATE_OR_SKIP(window);
         QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmTallix", "cmd1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmTallix", "cmd2"));
@@ -349,7 +350,7 @@ private slots:
         QCOMPARE(game.boxes.take().size(), 1);
         QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
         QWidget* yes = game.control<QWidget>("frmPlayAgain", "cmdYes");
-        QVERIFY(testsupport::activate(game.form("frmPlayAgain").window()));
+        ACTIVATE_OR_SKIP(game.form("frmPlayAgain").window());
         QCOMPARE(QApplication::focusWidget(), yes);
         QTest::keyClick(yes, Qt::Key_Space);
         settle();
@@ -374,7 +375,7 @@ private slots:
         Game game;
         setPosition(game, left, left % 2 == 1 ? 0 : 1, 25 - left - (left % 2 == 1 ? 0 : 1));
         QWidget* window = game.main().window();
-        QVERIFY(testsupport::activate(window));
+        ACTIVATE_OR_SKIP(window);
         QWidget* button = game.control<QWidget>(
             "frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
         button->setFocus();
