@@ -370,11 +370,11 @@ private slots:
         // (the offscreen platform draws a frame of 2 pixels that it does not centre).
         // On Wayland the compositor places it.
         if (ui::programPlacesWindows()) {
-            if (const auto frame = ui::frameExtents(*window))
-                QTRY_COMPARE(window->frameGeometry().size(), window->size().grownBy(*frame));
+            if (ui::windowManagerRuns())
+                QTRY_VERIFY(window->frameGeometry() != window->geometry());
             const QPoint centre = window->screen()->availableGeometry().center();
-            QVERIFY(qAbs(window->frameGeometry().center().x() - centre.x()) <= 3);
-            QVERIFY(qAbs(window->frameGeometry().center().y() - centre.y()) <= 3);
+            QTRY_VERIFY(qAbs(window->frameGeometry().center().x() - centre.x()) <= 3);
+            QTRY_VERIFY(qAbs(window->frameGeometry().center().y() - centre.y()) <= 3);
         }
         QVERIFY(!window->windowIcon().pixmap(32).isNull());
     }

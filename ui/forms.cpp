@@ -34,15 +34,20 @@ Qt::WindowFlags flags(bool minimizeButton)
 
 // Centres a window that is not shown yet on the screen's available area, its frame included
 // where a window manager adds one. A Wayland compositor places windows itself.
-void centre(QWidget& window)
+// Returns false where a window manager will frame it but has not said how.
+bool centre(QWidget& window, std::optional<QMargins> frame)
 {
     if (!programPlacesWindows())
-        return;
-    const QMargins frame = frameExtents(window).value_or(QMargins());
+        return true;
+    const QMargins margins = frame.value_or(QMargins());
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                            window.size().grownBy(frame), available);
-    window.move(outer.topLeft() + QPoint(frame.left(), frame.top()));
+                                            window.size().grownBy(margins), available);
+    // Before the window is created a position is its frame's; after, its client area's.
+    window.move(window.testAttribute(Qt::WA_WState_Created)
+                    ? outer.topLeft() + QPoint(margins.left(), margins.top())
+                    : outer.topLeft());
+    return frame || !windowManagerRuns();
 }
 
 // The width a title needs in a title bar: a bold face of a title bar's size, with the room that
@@ -85,11 +90,12 @@ protected:
 private:
     bool fitTitle()
     {
+        // Sized only once shown, as the box sizes itself: before, its height means nothing.
         const int needed = titleBarWidth(windowTitle());
-        if (width() >= needed)
+        if (!isVisible() || width() >= needed)
             return false;
-        const int height =
-            layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed) : this->height();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed)
+                                                         : layout()->totalMinimumSize().height();
         setFixedSize(needed, height);
         return true;
     }
@@ -152,6 +158,16 @@ bool Window::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         form_.session_->raised(form_);
+    // Once mapped and framed, a window is centred again, frame and all, where the manager did
+    // not say beforehand what frame it adds.
+    if ((event->type() == QEvent::Paint || event->type() == QEvent::Move) && recentre_ &&
+        frameGeometry() != geometry()) {
+        recentre_ = false;
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        move(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), available)
+                .topLeft());
+    }
     return QMainWindow::event(event);
 }
 
@@ -185,7 +201,7 @@ void Form::show()
         window_ = window;
         build(*window);
         window->adjustSize();
-        centre(*window);
+        window->recentre_ = !centre(*window, frameExtents(*window));
         onLoad();
         if (!loaded_ || session_->hasEnded() || window_ != window)
             return; // the Load handler closed it, or the run ended

@@ -46,8 +46,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class Form;
+
     Form& form_;
     QWidget* client_;
+    bool recentre_ = false;
 };
 
 // One named window of the run. The object and what it holds live as long as the session; its

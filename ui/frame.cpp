@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/frame.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -40,8 +41,48 @@ std::optional<std::vector<uint32_t>> cardinals(xcb_connection_t* connection, xcb
     return std::vector<uint32_t>(values, values + count);
 }
 
-// Margins seen on a window already mapped, for a manager that does not answer the request.
-std::optional<QMargins> learned;
+xcb_connection_t* connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+bool supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
+{
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, root,
+                                                atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                                                0, 4096),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return std::find(atoms, atoms + reply->value_len, feature) != atoms + reply->value_len;
+}
+
+// The frame of a window of ours that is mapped already: the manager frames them all alike.
+std::optional<QMargins> seenFrame()
+{
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowType() == Qt::Window &&
+            top->frameGeometry() != top->geometry()) {
+            const QRect frame = top->frameGeometry();
+            const QRect client = top->geometry();
+            return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                            frame.right() - client.right(), frame.bottom() - client.bottom());
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -50,42 +91,44 @@ bool programPlacesWindows()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool windowManagerRuns()
+{
+    xcb_connection_t* x = connection();
+    return x &&
+           cardinals(x, rootWindow(x), atom(x, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+}
+
 std::optional<QMargins> frameExtents(QWidget& window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!windowManagerRuns())
         return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    // No manager, no frame: the window is placed as it is.
-    if (!cardinals(connection, root, atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
-                   1))
-        return std::nullopt;
+    xcb_connection_t* x = connection();
+    const xcb_window_t root = rootWindow(x);
+    const xcb_atom_t request = atom(x, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!supports(x, root, request))
+        return seenFrame(); // KWin, for one, does not answer
 
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = id;
-    request.type = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, root,
+    const xcb_atom_t extents = atom(x, "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(x, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(connection);
-    // The manager answers at once if it answers at all; a round trip each try.
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+    // A manager that supports the request answers at once; a round trip each try.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (const auto values = cardinals(connection, id, extents, XCB_ATOM_CARDINAL, 4)) {
+        if (const auto values = cardinals(x, id, extents, XCB_ATOM_CARDINAL, 4)) {
             // left, right, top, bottom
-            learned = QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]),
-                               int((*values)[3]));
-            return learned;
+            return QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]),
+                            int((*values)[3]));
         }
         QThread::msleep(2);
     }
-    return learned;
+    return seenFrame();
 }
 
 } // namespace ui
