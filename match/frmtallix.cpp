@@ -41,12 +41,13 @@ constexpr ControlSpec controls[] = {
     {.name = "lblDisplay", .kind = Kind::Label, .box = {3360, 840, 2655, 375}, .font = arial(12),
      .border = Border::Sunken, .centred = true, .accessibleName = "Status line"},
     {.name = "lblYou", .kind = Kind::Label, .box = {4800, 1800, 1215, 1095}, .font = arial(50.25),
-     .border = Border::Sunken, .centred = true},
+     .border = Border::Sunken, .centred = true, .accessibleName = "Your total"},
     {.name = "lblMe", .kind = Kind::Label, .box = {3360, 1800, 1215, 1095}, .font = arial(50.25),
-     .border = Border::Sunken, .centred = true},
+     .border = Border::Sunken, .centred = true, .accessibleName = "My total"},
     {.name = "lblNumberLeft", .kind = Kind::Label, .box = {120, 120, 3015, 2775},
      .font = arial(120), .border = Border::Flat, .background = SystemColour::Menu,
-     .foreground = SystemColour::WindowText, .centred = true},
+     .foreground = SystemColour::WindowText, .centred = true,
+     .accessibleName = "Matchsticks left"},
 };
 // clang-format on
 
@@ -114,7 +115,10 @@ void FrmTallix::build(ui::Window& window)
 
 void FrmTallix::onInitialize()
 {
+    // A screen reader presents the window as it opens; a new match is news only later.
+    starting_ = true;
     newMatch();
+    starting_ = false;
 }
 
 void FrmTallix::onLoad()
@@ -148,6 +152,8 @@ void FrmTallix::newMatch()
     for (const ToolTip& tip : toolTips)
         control<QWidget>(tip.control)->setToolTip(QString::fromUtf8(tip.text));
     guarded([this] { ButtonEnabled(); });
+    if (!starting_)
+        announce(newMatchAnnouncement());
 }
 
 void FrmTallix::take(int count)
@@ -157,11 +163,14 @@ void FrmTallix::take(int count)
         NumLeft(static_cast<int16_t>(count));
         match_.addYourTake(count);
         YourMove();
+        if (match_.SticksLeft == 0)
+            announce(turnAnnouncement(count, std::nullopt, match_));
         CheckWinner();
         if (match_.SticksLeft == 0)
             return;
         ChooseTake();
         MyMove();
+        announce(turnAnnouncement(count, match_.MyPick, match_));
         CheckWinner();
     });
 
@@ -237,6 +246,12 @@ void FrmTallix::ChooseTake()
 QPushButton* FrmTallix::takeButton(int count) const
 {
     return control<QPushButton>(takeButtons[count - 1]);
+}
+
+void FrmTallix::announce(const std::string& sentence)
+{
+    if (window())
+        ui::announce(window(), QString::fromStdString(sentence));
 }
 
 void FrmTallix::setCaption(const char* label, int value)

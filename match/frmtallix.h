@@ -5,6 +5,7 @@
 #include "ui/forms.h"
 
 #include <array>
+#include <string>
 
 class QPushButton;
 
@@ -45,10 +46,12 @@ private:
 
     QPushButton* takeButton(int count) const;
     void setCaption(const char* label, int value);
+    void announce(const std::string& sentence);
     // Runs a handler; a failed range test stops it, is reported and ends the game.
     template <typename Handler> void guarded(Handler&& handler);
 
     match::Match match_;
+    bool starting_ = false;
 };
 
 void registerForms(ui::Session& session);

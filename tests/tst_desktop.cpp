@@ -81,18 +81,18 @@ private slots:
                               << "cmd4" << button << "4"
                               << "Press this to take four matchsticks.";
         QTest::newRow("pile") << "frmTallix"
-                              << "lblNumberLeft" << text << "0"
+                              << "lblNumberLeft" << text << "Matchsticks left"
                               << "This is the number of matchsticks left.";
         QTest::newRow("my total")
             << "frmTallix"
-            << "lblMe" << text << "16"
+            << "lblMe" << text << "My total"
             << "This is the total number of matchsticks that I currently have.";
         QTest::newRow("your total")
             << "frmTallix"
-            << "lblYou" << text << "9"
+            << "lblYou" << text << "Your total"
             << "This is the total number of matchsticks that you currently have.";
         QTest::newRow("status") << "frmTallix"
-                                << "lblDisplay" << text << "I took 3. It is your turn"
+                                << "lblDisplay" << text << "Status line"
                                 << "Abandon all hope ye who take me on ...";
         QTest::newRow("ME") << "frmTallix"
                             << "Label1" << text << "ME"
@@ -188,16 +188,16 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Name), caption);
     }
 
-    // An empty status line still has a name; a shown one is read as it stands.
+    // The status line keeps its name whatever it shows; its text is read through its text.
     void statusLineName()
     {
         Game game;
         QWidget* status = game.control<QWidget>("frmTallix", "lblDisplay");
         QCOMPARE(accessible(status)->text(QAccessible::Name), QString("Status line"));
         game.take(2);
-        QCOMPARE(accessible(status)->text(QAccessible::Name), QString("I took 4. It is your turn"));
-        game.trigger("mnuNew");
         QCOMPARE(accessible(status)->text(QAccessible::Name), QString("Status line"));
+        QCOMPARE(accessible(status)->textInterface()->text(0, 25),
+                 QString("I took 4. It is your turn"));
     }
 
     void disabledTakeButtonsAreUnavailable()
