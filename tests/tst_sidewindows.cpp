@@ -2,6 +2,7 @@
 // The rules window, the five fragment windows and the routes into them.
 #include "support/game.h"
 #include "ui/controls.h"
+#include "windows/frmfragment.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -339,6 +340,45 @@ private slots:
         for (const QString& line : split)
             QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
         QVERIFY(metrics.lineSpacing() * lines <= box->viewport()->height());
+    }
+
+    // Lines are joined by position: equal lines, such as the fifth verse's empty ones, each
+    // get their own break.
+    void verseLinesJoined_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("none") << QStringList{} << "";
+        QTest::newRow("one") << QStringList{"x"} << "x";
+        QTest::newRow("two") << QStringList{"a", "b"} << "a\r\nb";
+        QTest::newRow("two empty, then a line") << QStringList{"", "", "x"} << "\r\n\r\nx";
+        QTest::newRow("empty around a line") << QStringList{"", "x", ""} << "\r\nx\r\n";
+        QTest::newRow("equal lines") << QStringList{"a", "a", "a"} << "a\r\na\r\na";
+    }
+    void verseLinesJoined()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, joined);
+        std::vector<QByteArray> storage;
+        for (const QString& line : lines)
+            storage.push_back(line.toUtf8());
+        std::vector<const char*> pointers;
+        for (const QByteArray& line : storage)
+            pointers.push_back(line.constData());
+        windows::FragmentRecord record{};
+        record.verse = pointers;
+        record.closingText = pointers;
+        QCOMPARE(windows::FrmFragment::verse(record), joined);
+        QCOMPARE(windows::FrmFragment::closingText(record), joined);
+    }
+
+    // With literals, which a compiler may merge when they are equal.
+    void verseOfEqualLiterals()
+    {
+        static constexpr const char* lines[] = {"", "", "x"};
+        windows::FragmentRecord record{};
+        record.verse = lines;
+        QCOMPARE(windows::FrmFragment::verse(record), QString("\r\n\r\nx"));
     }
 
     void routeAgainOpensNoSecondWindow_data() { fragmentRows(); }

@@ -126,10 +126,10 @@ constexpr FontSpec buttonFont{Face::Palatino, 8.25, true, true};
 QString joinLines(std::span<const char* const> lines)
 {
     QString text;
-    for (const char* line : lines) {
-        if (!text.isEmpty() || line != lines.front())
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             text += QLatin1String("\r\n");
-        text += QString::fromUtf8(line);
+        text += QString::fromUtf8(lines[i]);
     }
     return text;
 }
