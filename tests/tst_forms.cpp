@@ -185,6 +185,33 @@ private slots:
         QVERIFY(!session->hasEnded());
     }
 
+    // Only show, or a reference that needs the object, creates a form: closing or hiding one
+    // that does not exist yet leaves it uncreated, its Initialize not run.
+    void closeAndHideCreateNothing_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("close") << true;
+        QTest::newRow("hide") << false;
+    }
+    void closeAndHideCreateNothing()
+    {
+        QFETCH(bool, close);
+        if (close)
+            ui::close("frmA");
+        else
+            ui::hide("frmA");
+        QVERIFY(!session->find("frmA"));
+        settle();
+        QVERIFY(!session->hasEnded());
+
+        ui::show("frmA");
+        Probe& a = probe("frmA");
+        QCOMPARE(a.initialized, 1);
+        QCOMPARE(a.loaded, 1);
+        QCOMPARE(a.unloaded, 0);
+        QVERIFY(a.isVisible());
+    }
+
     void windowMayCloseInsideItsOwnHandler()
     {
         probe("frmB").show();
@@ -201,8 +228,8 @@ private slots:
         QVERIFY(!session->hasEnded());
     }
 
-    // The run ends when no window is loaded, judged once the handler is done: closing the last
-    // window and showing it again in one handler goes on.
+    // A close that leaves no window visible ends the run, judged once the handler is done:
+    // closing the last window and showing it again in one handler goes on.
     void endsWhenNothingIsLoaded_data()
     {
         QTest::addColumn<bool>("reopen");
@@ -216,7 +243,7 @@ private slots:
         QFETCH(bool, ended);
         Probe& a = probe("frmA");
         a.show();
-        a.hide(); // hidden still counts as loaded
+        a.hide(); // hiding alone ends nothing
         settle();
         QVERIFY(!session->hasEnded());
         a.close();

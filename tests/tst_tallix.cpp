@@ -44,6 +44,9 @@ private slots:
         Game game;
         QCOMPARE(game.visible(), QStringList{"frmTallix"});
         QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+        // Closing the play-again and rules windows at start-up did not create them.
+        QVERIFY(!game.session().find("frmPlayAgain"));
+        QVERIFY(!game.session().find("frmRules"));
         QCOMPARE(game.main().window()->windowTitle(), QString("Tallix with Orvane!"));
         QCOMPARE(game.text("lblNumberLeft"), QString("25"));
         QCOMPARE(game.text("lblMe"), QString("0"));

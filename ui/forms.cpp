@@ -200,6 +200,13 @@ Form* Session::find(const QString& name) const
     return it == forms_.end() ? nullptr : it->second.get();
 }
 
+Form* Session::existing(const QString& name) const
+{
+    if (!factories_.contains(name))
+        qFatal("No window is named %s", qPrintable(name));
+    return find(name);
+}
+
 void Session::end()
 {
     if (ended_)
@@ -265,12 +272,14 @@ void show(const QString& name)
 
 void hide(const QString& name)
 {
-    form(name).hide();
+    if (Form* form = Session::current().existing(name))
+        form->hide();
 }
 
 void close(const QString& name)
 {
-    form(name).close();
+    if (Form* form = Session::current().existing(name))
+        form->close();
 }
 
 void end()

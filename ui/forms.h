@@ -97,9 +97,9 @@ private:
     bool unloading_ = false;
 };
 
-// The window services of one run: each named form exists once and is created when first named;
-// the run ends at end() or, judged once the current handler has finished, when a close leaves no
-// form loaded (a hidden one still counts) or none visible.
+// The window services of one run: each named form exists once and is created when first shown
+// or referred to; closing or hiding a form that does not exist yet does nothing. The run ends at
+// end() or, judged once the current handler has finished, when a close leaves no form visible.
 class Session : public QObject
 {
     Q_OBJECT
@@ -115,6 +115,8 @@ public:
     void add(const QString& name, Factory factory);
     Form& form(const QString& name);
     Form* find(const QString& name) const;
+    // As find(), but a name that no form is registered under is a fault of the caller.
+    Form* existing(const QString& name) const;
 
     void end();
     bool hasEnded() const { return ended_; }
