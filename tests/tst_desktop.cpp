@@ -3,6 +3,7 @@
 // any scale, and legible colours in light and dark palettes.
 #include "support/game.h"
 #include "ui/controls.h"
+#include "windows/frmfragment.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -20,8 +21,8 @@ void openAll(Game& game)
     game.trigger("mnuGame");
     game.playToVerdict();
     game.boxes.take();
-    for (int i = 1; i <= 5; ++i)
-        game.form(QStringLiteral("frmFragment%1").arg(i)).show();
+    for (const windows::FragmentRecord& record : windows::fragmentRecords())
+        game.form(QString::fromLatin1(record.name)).show();
 }
 
 QAccessibleInterface* accessible(QObject* object)
@@ -274,7 +275,7 @@ private slots:
     void iconsAreCrisp_data()
     {
         QTest::addColumn<QString>("form");
-        for (const QString& name : testsupport::allForms)
+        for (const QString& name : testsupport::formNames())
             QTest::newRow(name.toLatin1().constData()) << name;
     }
     void iconsAreCrisp()
@@ -301,7 +302,7 @@ private slots:
     void everyCaptionFits_data()
     {
         QTest::addColumn<QString>("form");
-        for (const QString& name : testsupport::allForms)
+        for (const QString& name : testsupport::formNames())
             QTest::newRow(name.toLatin1().constData()) << name;
     }
     void everyCaptionFits()

@@ -97,6 +97,14 @@ private slots:
         settle();
     }
 
+    void namesInOrderOfRegistration()
+    {
+        QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed"}));
+        session->add("frmA", [] { return std::make_unique<Probe>("frmA"); });
+        QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed"}));
+        QVERIFY(!session->find("frmA")); // listing creates nothing
+    }
+
     void formIsCreatedOnceWhenFirstNamed()
     {
         QVERIFY(!session->find("frmA"));

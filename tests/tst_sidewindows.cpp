@@ -70,6 +70,117 @@ int lineBreaks(const QString& text)
     return int(text.count("\r\n"));
 }
 
+struct Fragment
+{
+    const char* form;
+    Route route; // how a player gets there
+    const char* caption;
+    QSize client;
+    bool minimize;
+    const char* textBox;
+    QRect textBoxBox;
+    const char* button;
+    const char* buttonCaption;
+    QRect buttonBox;
+    int length; // of the verse
+    int lines;
+    const char* firstLine;
+    const char* lastLine;
+    const char* closingTitle;
+    const char* closingText; // as the box shows it
+    bool closingEnds;
+};
+
+const Fragment fragments[] = {
+    {.form = "frmFragment1",
+     .route = Route::No,
+     .caption = "Fragment 1 out of 5",
+     .client = {319, 251},
+     .minimize = true,
+     .textBox = "txtFragment1",
+     .textBoxBox = {8, 8, 297, 169},
+     .button = "cmdSeeya",
+     .buttonCaption = "See Ya!",
+     .buttonBox = {120, 200, 73, 33},
+     .length = 282,
+     .lines = 8,
+     .firstLine = " The glories of our blood and state",
+     .lastLine = " With the poor crooked scythe and spade.",
+     .closingTitle = "What's your problem?",
+     .closingText = "Can't you just use the button provided?!",
+     .closingEnds = false},
+    {.form = "frmFragment2",
+     .route = Route::End,
+     .caption = "Fragment 2 out of 5",
+     .client = {334, 241},
+     .minimize = true,
+     .textBox = "txtFragment2",
+     .textBoxBox = {8, 8, 313, 177},
+     .button = "cmdGoodbye",
+     .buttonCaption = "Goodbye",
+     .buttonBox = {120, 200, 89, 33},
+     .length = 313,
+     .lines = 8,
+     .firstLine = " Some men with swords may reap the field,",
+     .lastLine = " When they, pale captives, creep to death.",
+     .closingTitle = "Mystery of the missing fragments",
+     .closingText = "There are five fragments altogether\nSee if you can find them!",
+     .closingEnds = true},
+    {.form = "frmFragment3",
+     .route = Route::Label,
+     .caption = "Fragment 3 out of 5",
+     .client = {336, 246},
+     .minimize = false,
+     .textBox = "txtFragment3",
+     .textBoxBox = {8, 8, 313, 169},
+     .button = "Command1",
+     .buttonCaption = "R.I.P",
+     .buttonBox = {128, 200, 81, 33},
+     .length = 284,
+     .lines = 8,
+     .firstLine = " The garlands wither on your brow;",
+     .lastLine = " Smell sweet, and blossom in their dust.",
+     .closingTitle = "Fragments one to three",
+     .closingText = "The first three fragments constitutes the poem\n"
+                    "'Death the Leveller' by Corvin Ashdale",
+     .closingEnds = true},
+    {.form = "frmFragment4",
+     .route = Route::PlayAgainDblClick,
+     .caption = "Fragment 4 out of 5",
+     .client = {367, 171},
+     .minimize = true,
+     .textBox = "txtFragment4",
+     .textBoxBox = {8, 8, 345, 105},
+     .button = "cmdGoodbye",
+     .buttonCaption = "Goodbye",
+     .buttonBox = {144, 128, 73, 33},
+     .length = 176,
+     .lines = 4,
+     .firstLine = " The boast of heraldry, the pomp of power,",
+     .lastLine = "    The paths of glory lead but to the grave",
+     .closingTitle = "Fragment the fourth",
+     .closingText = "The fourth fragment is a verse from\n"
+                    "Elegy: Written in a Country Churchyard by Lucan Brevik",
+     .closingEnds = true},
+    {.form = "frmFragment5",
+     .route = Route::Fragment4DblClick,
+     .caption = "Fragment 5 out of 5",
+     .client = {286, 387},
+     .minimize = true,
+     .textBox = "txtFragment5",
+     .textBoxBox = {8, 8, 265, 313},
+     .button = "cmdFarewell",
+     .buttonCaption = "Farewell",
+     .buttonBox = {104, 336, 73, 41},
+     .length = 433,
+     .lines = 14,
+     .firstLine = " Lives of great men all remind us",
+     .lastLine = "     Learn to labour and to wait.",
+     .closingTitle = "Fragment the fifth",
+     .closingText = "The fifth fragment is by Mattias RidgeMoor Vantry.",
+     .closingEnds = true},
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
@@ -98,51 +209,21 @@ class TestSideWindows : public QObject
         QTest::addColumn<QString>("closingText");
         QTest::addColumn<bool>("closingEnds");
 
-        QTest::newRow("1") << Route::No << "frmFragment1"
-                           << "Fragment 1 out of 5" << QSize(319, 251) << true << "txtFragment1"
-                           << QRect(8, 8, 297, 169) << "cmdSeeya"
-                           << "See Ya!" << QRect(120, 200, 73, 33) << 282 << 8
-                           << " The glories of our blood and state"
-                           << " With the poor crooked scythe and spade."
-                           << "What's your problem?"
-                           << "Can't you just use the button provided?!" << false;
-        QTest::newRow("2") << Route::End << "frmFragment2"
-                           << "Fragment 2 out of 5" << QSize(334, 241) << true << "txtFragment2"
-                           << QRect(8, 8, 313, 177) << "cmdGoodbye"
-                           << "Goodbye" << QRect(120, 200, 89, 33) << 313 << 8
-                           << " Some men with swords may reap the field,"
-                           << " When they, pale captives, creep to death."
-                           << "Mystery of the missing fragments"
-                           << "There are five fragments altogether\nSee if you can find them!"
-                           << true;
-        QTest::newRow("3") << Route::Label << "frmFragment3"
-                           << "Fragment 3 out of 5" << QSize(336, 246) << false << "txtFragment3"
-                           << QRect(8, 8, 313, 169) << "Command1"
-                           << "R.I.P" << QRect(128, 200, 81, 33) << 284 << 8
-                           << " The garlands wither on your brow;"
-                           << " Smell sweet, and blossom in their dust."
-                           << "Fragments one to three"
-                           << "The first three fragments constitutes the poem\n"
-                              "'Death the Leveller' by Corvin Ashdale"
-                           << true;
-        QTest::newRow("4") << Route::PlayAgainDblClick << "frmFragment4"
-                           << "Fragment 4 out of 5" << QSize(367, 171) << true << "txtFragment4"
-                           << QRect(8, 8, 345, 105) << "cmdGoodbye"
-                           << "Goodbye" << QRect(144, 128, 73, 33) << 176 << 4
-                           << " The boast of heraldry, the pomp of power,"
-                           << "    The paths of glory lead but to the grave"
-                           << "Fragment the fourth"
-                           << "The fourth fragment is a verse from\n"
-                              "Elegy: Written in a Country Churchyard by Lucan Brevik"
-                           << true;
-        QTest::newRow("5") << Route::Fragment4DblClick << "frmFragment5"
-                           << "Fragment 5 out of 5" << QSize(286, 387) << true << "txtFragment5"
-                           << QRect(8, 8, 265, 313) << "cmdFarewell"
-                           << "Farewell" << QRect(104, 336, 73, 41) << 433 << 14
-                           << " Lives of great men all remind us"
-                           << "     Learn to labour and to wait."
-                           << "Fragment the fifth"
-                           << "The fifth fragment is by Mattias RidgeMoor Vantry." << true;
+        // One row for each fragment window the game has, with what it must look like.
+        const auto records = windows::fragmentRecords();
+        QCOMPARE(records.size(), std::size(fragments));
+        for (const windows::FragmentRecord& record : records) {
+            const auto found =
+                std::find_if(std::begin(fragments), std::end(fragments), [&](const Fragment& f) {
+                    return QLatin1String(f.form) == record.name;
+                });
+            QVERIFY2(found != std::end(fragments), record.name);
+            const Fragment& f = *found;
+            QTest::addRow("%s", f.form)
+                << f.route << f.form << f.caption << f.client << f.minimize << f.textBox
+                << f.textBoxBox << f.button << f.buttonCaption << f.buttonBox << f.length << f.lines
+                << f.firstLine << f.lastLine << f.closingTitle << f.closingText << f.closingEnds;
+        }
     }
 
 private slots:

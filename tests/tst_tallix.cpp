@@ -63,6 +63,13 @@ private slots:
                  1);
     }
 
+    void everyWindowIsListed()
+    {
+        QCOMPARE(testsupport::formNames(),
+                 (QStringList{"frmTallix", "frmPlayAgain", "frmRules", "frmFragment1",
+                              "frmFragment2", "frmFragment3", "frmFragment4", "frmFragment5"}));
+    }
+
     void toolTips_data()
     {
         QTest::addColumn<QString>("control");

@@ -178,6 +178,8 @@ Session& Session::current()
 
 void Session::add(const QString& name, Factory factory)
 {
+    if (!factories_.contains(name))
+        names_.append(name);
     factories_[name] = std::move(factory);
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -113,6 +114,8 @@ public:
     static Session& current();
 
     void add(const QString& name, Factory factory);
+    // Every registered form's name, in the order of registration.
+    const QStringList& names() const { return names_; }
     Form& form(const QString& name);
     Form* find(const QString& name) const;
     // As find(), but a name that no form is registered under is a fault of the caller.
@@ -133,6 +136,7 @@ private:
     bool anyVisible() const;
 
     std::map<QString, Factory> factories_;
+    QStringList names_;
     std::map<QString, std::unique_ptr<Form>> forms_;
     std::vector<QPointer<QMessageBox>> boxes_;
     bool ended_ = false;
