@@ -5,6 +5,7 @@
 #include "ui/forms.h"
 
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,7 +50,7 @@ protected:
     {
         ++builds;
         ui::addControls(window.client(), probeControls);
-        QObject::connect(control<QPushButton>("cmdAct"), &QPushButton::clicked, window.client(),
+        QObject::connect(need<QPushButton>("cmdAct"), &QPushButton::clicked, window.client(),
                          [this] {
                              actFinished = false;
                              if (onAct)
@@ -72,6 +73,27 @@ protected:
     }
     void onDblClick() override { ++dblClicks; }
 };
+
+// A window whose build asks for a control its layout lacks.
+class Misspelt : public ui::Form
+{
+public:
+    Misspelt()
+        : Form("frmMisspelt", {.caption = "Misspelt",
+                               .client = {3000, 1500},
+                               .minimizeButton = true,
+                               .icon = ":/icons/moon.svg"})
+    {}
+
+protected:
+    void build(ui::Window& window) override
+    {
+        ui::addControls(window.client(), probeControls);
+        need<QPushButton>("cmdAtc");
+    }
+};
+
+constexpr const char* childEnvironment = "TALLIX_FORMS_CHILD";
 
 } // namespace
 
@@ -349,6 +371,34 @@ private slots:
         QCOMPARE(seenButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seenFormat, Qt::PlainText);
         Q_UNUSED(seenText);
+    }
+
+    // A control that a window's build cannot find stops the program as the window is built,
+    // with both names, in a process of its own.
+    void missingControlFailsWhenTheWindowIsBuilt()
+    {
+        if (qEnvironmentVariableIsSet(childEnvironment)) {
+            session->add("frmMisspelt", [] { return std::make_unique<Misspelt>(); });
+            ui::form("frmMisspelt");
+            qInfo("created");
+            ui::show("frmMisspelt");
+            qInfo("shown");
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childEnvironment, "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"missingControlFailsWhenTheWindowIsBuilt"});
+        QVERIFY(child.waitForFinished(30000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput()) +
+                               QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0,
+                 qPrintable(output));
+        QVERIFY2(output.contains("created"), qPrintable(output));
+        QVERIFY2(output.contains("frmMisspelt has no control named cmdAtc"), qPrintable(output));
+        QVERIFY2(!output.contains("shown"), qPrintable(output));
     }
 
     void labelsShowPlainText()

@@ -141,6 +141,11 @@ void Form::close()
     session_->checkForEnd();
 }
 
+void Form::missingControl(const char* name) const
+{
+    qFatal("%s has no control named %s", qPrintable(name_), name);
+}
+
 void Form::dblClicked()
 {
     if (!session_->hasEnded())

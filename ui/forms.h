@@ -77,6 +77,15 @@ public:
 protected:
     // Creates the controls and connects their events; runs each time the form is loaded.
     virtual void build(Window& window) = 0;
+    // For build(): the control of that name, which the form cannot do without; a missing one
+    // stops the program there, naming it, rather than as a null pointer in some later handler.
+    template <typename T> T* need(const char* name) const
+    {
+        T* found = control<T>(name);
+        if (!found)
+            missingControl(name);
+        return found;
+    }
     virtual void onInitialize() {}
     virtual void onLoad() {}
     virtual void onUnload() {}
@@ -89,6 +98,7 @@ private:
 
     void dblClicked();
     void discard();
+    [[noreturn]] void missingControl(const char* name) const;
 
     QString name_;
     WindowLayout layout_;

@@ -173,14 +173,15 @@ void FrmFragment::build(ui::Window& window)
         record_.buttonFirst ? std::vector{button, text} : std::vector{text, button};
     addControls(window.client(), controls);
     // Nothing here is to be typed into: the ordinary pointer, not a text cursor, over the verse.
-    control<TextBox>(record_.textBox)->viewport()->setCursor(Qt::ArrowCursor);
-    QObject::connect(control<Button>(record_.button), &QPushButton::clicked, window.client(),
+    textBox_ = need<TextBox>(record_.textBox);
+    textBox_->viewport()->setCursor(Qt::ArrowCursor);
+    QObject::connect(need<Button>(record_.button), &QPushButton::clicked, window.client(),
                      [] { ui::end(); });
 }
 
 void FrmFragment::onLoad()
 {
-    control<TextBox>(record_.textBox)->setText(verse(record_));
+    textBox_->setText(verse(record_));
 }
 
 void FrmFragment::onUnload()
