@@ -161,15 +161,18 @@ void FrmTallix::newMatch()
 
 void FrmTallix::take(int count)
 {
+    // The rule's arithmetic is the match's; what the window shows is its own procedures'.
     guarded([this, count] {
+        // Once, first: no take can be pressed again until the turn is decided, and a take that
+        // ends the match leaves all four off behind the verdict.
         ButtonDisabled();
-        NumLeft(static_cast<int16_t>(count));
+        match_.NumLeft(static_cast<int16_t>(count));
         match_.addYourTake(count);
         YourMove();
         CheckWinner();
         if (match_.SticksLeft == 0)
             return;
-        ChooseTake();
+        match_.ChooseTake();
         MyMove();
         CheckWinner();
     });
@@ -185,11 +188,6 @@ void FrmTallix::take(int count)
     }
 }
 
-void FrmTallix::NumLeft(int16_t take)
-{
-    match_.NumLeft(take);
-}
-
 void FrmTallix::ButtonEnabled()
 {
     const auto enabled = match_.ButtonEnabled();
@@ -203,14 +201,8 @@ void FrmTallix::ButtonDisabled()
         button->setEnabled(false);
 }
 
-void FrmTallix::Fourleft()
-{
-    match_.Fourleft();
-}
-
 void FrmTallix::YourMove()
 {
-    ButtonDisabled();
     setCaption(controls_.lblNumberLeft, match_.SticksLeft);
     setCaption(controls_.lblYou, match_.YourTotal);
 }
@@ -235,11 +227,6 @@ void FrmTallix::CheckWinner()
                    QString::fromUtf8(message.title.data(), qsizetype(message.title.size())));
     ui::show(QStringLiteral("frmPlayAgain"));
     hide();
-}
-
-void FrmTallix::ChooseTake()
-{
-    match_.ChooseTake();
 }
 
 void FrmTallix::setCaption(ui::Label* label, int value)

@@ -28,10 +28,8 @@ public:
     match::Match& state() { return match_; }
     const match::Match& state() const { return match_; }
 
-    void NumLeft(int16_t take);
     void ButtonEnabled();
     void ButtonDisabled();
-    void Fourleft();
 
 protected:
     void build(ui::Window& window) override;
@@ -44,7 +42,6 @@ private:
     void YourMove();
     void MyMove();
     void CheckWinner();
-    void ChooseTake();
 
     static void setCaption(ui::Label* label, int value);
     // Runs a handler; a failed range test stops it, is reported and ends the game.

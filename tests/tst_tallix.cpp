@@ -211,13 +211,17 @@ private slots:
         Game game;
         setPosition(game, 1, you, me);
         bool mainVisibleBehindBox = false;
-        QTimer::singleShot(0, &game.session(),
-                           [&] { mainVisibleBehindBox = game.main().isVisible(); });
+        QList<bool> enabledBehindBox = all;
+        QTimer::singleShot(0, &game.session(), [&] {
+            mainVisibleBehindBox = game.main().isVisible();
+            enabledBehindBox = game.takeButtonsEnabled();
+        });
         game.take(1);
         QFETCH(QString, title);
         QFETCH(QString, text);
         QCOMPARE(game.boxes.take(), (QList<Box>{Box{title, text}}));
         QVERIFY(mainVisibleBehindBox);
+        QCOMPARE(enabledBehindBox, none);
         QVERIFY(!game.main().isVisible());
         QVERIFY(game.form("frmPlayAgain").isVisible());
     }
