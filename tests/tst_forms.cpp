@@ -354,23 +354,26 @@ private slots:
     {
         probe("frmA").show();
         testsupport::BoxAnswerer answerer;
-        QString seenText;
+        bool returned = false;
+        bool seenBeforeReturn = false;
         QMessageBox::Icon seenIcon = QMessageBox::Warning;
         QMessageBox::StandardButtons seenButtons;
         Qt::TextFormat seenFormat = Qt::RichText;
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
+            seenBeforeReturn = !returned;
             seenIcon = box->icon();
             seenButtons = box->standardButtons();
             seenFormat = box->textFormat();
         });
         session->messageBox("<b>one</b>\r\ntwo", "A title");
+        returned = true;
+        QVERIFY(seenBeforeReturn); // the caller waited while the box was up
         QCOMPARE(answerer.take(), (QList<Box>{Box{"A title", "<b>one</b>\ntwo"}}));
         QCOMPARE(seenIcon, QMessageBox::NoIcon);
         QCOMPARE(seenButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seenFormat, Qt::PlainText);
-        Q_UNUSED(seenText);
     }
 
     // A control that a window's build cannot find stops the program as the window is built,
@@ -399,6 +402,28 @@ private slots:
         QVERIFY2(output.contains("created"), qPrintable(output));
         QVERIFY2(output.contains("frmMisspelt has no control named cmdAtc"), qPrintable(output));
         QVERIFY2(!output.contains("shown"), qPrintable(output));
+    }
+
+    // Layouts are in twips, 15 to a pixel, rounded to the nearest.
+    void twipsToPixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("7") << 7 << 0;
+        QTest::newRow("8") << 8 << 1;
+        QTest::newRow("15") << 15 << 1;
+        QTest::newRow("495") << 495 << 33;
+        QTest::newRow("6240") << 6240 << 416;
+    }
+    void twipsToPixels()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(ui::px(twips), pixels);
+        QCOMPARE((ui::TwipRect{twips, 15, 2 * twips, 30}.toPixels()),
+                 QRect(pixels, 1, ui::px(2 * twips), 2));
+        QCOMPARE((ui::TwipSize{twips, 30}.toPixels()), QSize(pixels, 2));
     }
 
     void labelsShowPlainText()

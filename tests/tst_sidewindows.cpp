@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The rules window, the five fragment windows and the routes into them.
 #include "support/game.h"
+#include "support/golden.h"
 #include "ui/controls.h"
 #include "windows/frmfragment.h"
 
@@ -8,6 +9,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+
+#include <map>
 
 using testsupport::Box;
 using testsupport::Game;
@@ -70,116 +73,29 @@ int lineBreaks(const QString& text)
     return int(text.count("\r\n"));
 }
 
-struct Fragment
+// A CR or LF that is not part of a CR LF: a line break the game did not mean.
+int strayBreaks(const QString& text)
 {
-    const char* form;
-    Route route; // how a player gets there
-    const char* caption;
-    QSize client;
-    bool minimize;
-    const char* textBox;
-    QRect textBoxBox;
-    const char* button;
-    const char* buttonCaption;
-    QRect buttonBox;
-    int length; // of the verse
-    int lines;
-    const char* firstLine;
-    const char* lastLine;
-    const char* closingTitle;
-    const char* closingText; // as the box shows it
-    bool closingEnds;
-};
+    return int(QString(text).remove("\r\n").count(QRegularExpression("[\r\n]")));
+}
 
-const Fragment fragments[] = {
-    {.form = "frmFragment1",
-     .route = Route::No,
-     .caption = "Fragment 1 out of 5",
-     .client = {319, 251},
-     .minimize = true,
-     .textBox = "txtFragment1",
-     .textBoxBox = {8, 8, 297, 169},
-     .button = "cmdSeeya",
-     .buttonCaption = "See Ya!",
-     .buttonBox = {120, 200, 73, 33},
-     .length = 282,
-     .lines = 8,
-     .firstLine = " The glories of our blood and state",
-     .lastLine = " With the poor crooked scythe and spade.",
-     .closingTitle = "What's your problem?",
-     .closingText = "Can't you just use the button provided?!",
-     .closingEnds = false},
-    {.form = "frmFragment2",
-     .route = Route::End,
-     .caption = "Fragment 2 out of 5",
-     .client = {334, 241},
-     .minimize = true,
-     .textBox = "txtFragment2",
-     .textBoxBox = {8, 8, 313, 177},
-     .button = "cmdGoodbye",
-     .buttonCaption = "Goodbye",
-     .buttonBox = {120, 200, 89, 33},
-     .length = 313,
-     .lines = 8,
-     .firstLine = " Some men with swords may reap the field,",
-     .lastLine = " When they, pale captives, creep to death.",
-     .closingTitle = "Mystery of the missing fragments",
-     .closingText = "There are five fragments altogether\nSee if you can find them!",
-     .closingEnds = true},
-    {.form = "frmFragment3",
-     .route = Route::Label,
-     .caption = "Fragment 3 out of 5",
-     .client = {336, 246},
-     .minimize = false,
-     .textBox = "txtFragment3",
-     .textBoxBox = {8, 8, 313, 169},
-     .button = "Command1",
-     .buttonCaption = "R.I.P",
-     .buttonBox = {128, 200, 81, 33},
-     .length = 284,
-     .lines = 8,
-     .firstLine = " The garlands wither on your brow;",
-     .lastLine = " Smell sweet, and blossom in their dust.",
-     .closingTitle = "Fragments one to three",
-     .closingText = "The first three fragments constitutes the poem\n"
-                    "'Death the Leveller' by Corvin Ashdale",
-     .closingEnds = true},
-    {.form = "frmFragment4",
-     .route = Route::PlayAgainDblClick,
-     .caption = "Fragment 4 out of 5",
-     .client = {367, 171},
-     .minimize = true,
-     .textBox = "txtFragment4",
-     .textBoxBox = {8, 8, 345, 105},
-     .button = "cmdGoodbye",
-     .buttonCaption = "Goodbye",
-     .buttonBox = {144, 128, 73, 33},
-     .length = 176,
-     .lines = 4,
-     .firstLine = " The boast of heraldry, the pomp of power,",
-     .lastLine = "    The paths of glory lead but to the grave",
-     .closingTitle = "Fragment the fourth",
-     .closingText = "The fourth fragment is a verse from\n"
-                    "Elegy: Written in a Country Churchyard by Lucan Brevik",
-     .closingEnds = true},
-    {.form = "frmFragment5",
-     .route = Route::Fragment4DblClick,
-     .caption = "Fragment 5 out of 5",
-     .client = {286, 387},
-     .minimize = true,
-     .textBox = "txtFragment5",
-     .textBoxBox = {8, 8, 265, 313},
-     .button = "cmdFarewell",
-     .buttonCaption = "Farewell",
-     .buttonBox = {104, 336, 73, 41},
-     .length = 433,
-     .lines = 14,
-     .firstLine = " Lives of great men all remind us",
-     .lastLine = "     Learn to labour and to wait.",
-     .closingTitle = "Fragment the fifth",
-     .closingText = "The fifth fragment is by Mattias RidgeMoor Vantry.",
-     .closingEnds = true},
-};
+const golden::Window& rules = golden::window("frmRules");
+
+// How a player reaches each fragment window.
+Route routeTo(const QString& form)
+{
+    static const std::map<QString, Route> routes = {
+        {"frmFragment1", Route::No},
+        {"frmFragment2", Route::End},
+        {"frmFragment3", Route::Label},
+        {"frmFragment4", Route::PlayAgainDblClick},
+        {"frmFragment5", Route::Fragment4DblClick},
+    };
+    const auto it = routes.find(form);
+    if (it == routes.end())
+        qFatal("no route to %s", qPrintable(form));
+    return it->second;
+}
 
 } // namespace
 
@@ -210,20 +126,24 @@ class TestSideWindows : public QObject
         QTest::addColumn<bool>("closingEnds");
 
         // One row for each fragment window the game has, with what it must look like.
-        const auto records = windows::fragmentRecords();
-        QCOMPARE(records.size(), std::size(fragments));
-        for (const windows::FragmentRecord& record : records) {
-            const auto found =
-                std::find_if(std::begin(fragments), std::end(fragments), [&](const Fragment& f) {
-                    return QLatin1String(f.form) == record.name;
-                });
-            QVERIFY2(found != std::end(fragments), record.name);
-            const Fragment& f = *found;
-            QTest::addRow("%s", f.form)
-                << f.route << f.form << f.caption << f.client << f.minimize << f.textBox
-                << f.textBoxBox << f.button << f.buttonCaption << f.buttonBox << f.length << f.lines
-                << f.firstLine << f.lastLine << f.closingTitle << f.closingText << f.closingEnds;
+        QStringList expected;
+        for (const golden::Window& w : golden::windows()) {
+            if (w.closing.title)
+                expected.append(w.name);
         }
+        QStringList rows;
+        for (const windows::FragmentRecord& record : windows::fragmentRecords()) {
+            const golden::Window& w = golden::window(record.name);
+            const golden::Control& text = golden::first(w, golden::Kind::TextBox);
+            const golden::Control& button = golden::first(w, golden::Kind::Button);
+            QTest::addRow("%s", w.name)
+                << routeTo(w.name) << w.name << w.caption << w.client.toPixels() << w.minimize
+                << text.name << text.box.toPixels() << button.name << button.caption
+                << button.box.toPixels() << w.textLength << w.lines << w.firstLine << w.lastLine
+                << w.closing.title << golden::shown(w.closing.text) << w.closingEnds;
+            rows.append(w.name);
+        }
+        QCOMPARE(rows, expected);
     }
 
 private slots:
@@ -232,15 +152,15 @@ private slots:
         Game game;
         game.trigger("mnuGame");
         const QString text = textBox(game, "frmRules", "txtRules")->text();
-        QCOMPARE(text.size(), 954);
+        QCOMPARE(text.size(), rules.textLength);
         QVERIFY(text.startsWith("    Since ancient times, this method has been used by two"));
         QVERIFY(text.endsWith("'to tallix with somebody'. Varnak the Great and Tolum Zhar were "
                               "masters of this method."));
         const QStringList paragraphs = text.split("\r\n\r\n");
         QCOMPARE(paragraphs.size(), 4);
-        QCOMPARE(lineBreaks(text), 6);
-        QCOMPARE(text.count('\n'), 6);
-        QCOMPARE(text.count('\r'), 6);
+        // Every line break is CR LF, and only the empty lines between paragraphs break.
+        QCOMPARE(lineBreaks(text), rules.lines - 1);
+        QCOMPARE(strayBreaks(text), 0);
         QVERIFY(paragraphs[0].startsWith("    S"));
         for (int i = 1; i < 4; ++i)
             QVERIFY(paragraphs[i].startsWith("     ") && paragraphs[i][5] != ' ');
@@ -256,15 +176,15 @@ private slots:
     {
         Game game;
         game.trigger("mnuGame");
-        ui::Form& rules = game.form("frmRules");
-        QVERIFY(rules.isVisible());
-        QCOMPARE(rules.window()->windowTitle(), QString("Rules"));
-        QCOMPARE(rules.window()->client()->size(), QSize(398, 393));
-        QVERIFY(rules.window()->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!(rules.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!rules.window()->windowIcon().pixmap(16).isNull());
+        ui::Form& form = game.form("frmRules");
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.window()->windowTitle(), QString(rules.caption));
+        QCOMPARE(form.window()->client()->size(), rules.client.toPixels());
+        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint), rules.minimize);
+        QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!form.window()->windowIcon().pixmap(16).isNull());
         ui::TextBox* box = textBox(game, "frmRules", "txtRules");
-        QCOMPARE(box->geometry(), QRect(8, 8, 385, 313));
+        QCOMPARE(box->geometry(), golden::control("frmRules", "txtRules").box.toPixels());
         QVERIFY(box->isReadOnly());
         QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
         QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -275,16 +195,17 @@ private slots:
         QCOMPARE(box->font().pixelSize(), 16);
         QCOMPARE(box->verticalScrollBar()->value(), 0);
         auto* letsGo = game.control<QPushButton>("frmRules", "cmdLetsgo");
-        QCOMPARE(letsGo->geometry(), QRect(168, 344, 73, 33));
-        QCOMPARE(letsGo->text(), QString("Let's Go!"));
+        const golden::Control& expected = golden::control("frmRules", "cmdLetsgo");
+        QCOMPARE(letsGo->geometry(), expected.box.toPixels());
+        QCOMPARE(letsGo->text(), QString(expected.caption));
         QCOMPARE(letsGo->font().pixelSize(), 12);
 
         // Typing changes nothing.
         box->setFocus();
         QTest::keyClicks(box, "abc");
         QTest::keyClick(box, Qt::Key_Delete);
-        QCOMPARE(box->text().size(), 954);
-        QCOMPARE(box->toPlainText().size(), 954 - 6);
+        QCOMPARE(box->text().size(), rules.textLength);
+        QCOMPARE(box->toPlainText().size(), rules.textLength - (rules.lines - 1));
     }
 
     void rulesShownTwiceIsOneWindow()
@@ -334,7 +255,7 @@ private slots:
         // Opened again: a new window with the whole text from its start.
         game.trigger("mnuGame");
         QVERIFY(game.form("frmRules").window() != nullptr);
-        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), 954);
+        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), rules.textLength);
         QCOMPARE(textBox(game, "frmRules", "txtRules")->verticalScrollBar()->value(), 0);
     }
 
@@ -408,7 +329,7 @@ private slots:
         const QString text = box->text();
         QTEST(int(text.size()), "length");
         QCOMPARE(lineBreaks(text), lines - 1);
-        QCOMPARE(text.count('\n'), lines - 1);
+        QCOMPARE(strayBreaks(text), 0);
         QVERIFY(!text.endsWith("\r\n"));
         QVERIFY(!text.endsWith(' '));
         const QStringList split = text.split("\r\n");
@@ -545,7 +466,8 @@ private slots:
         game.boxes.take();
         QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
         follow(game, Route::No);
-        QCOMPARE(::textBox(game, "frmFragment1", "txtFragment1")->text().size(), 282);
+        QCOMPARE(::textBox(game, "frmFragment1", "txtFragment1")->text().size(),
+                 golden::window("frmFragment1").textLength);
         QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
         settle();
         QCOMPARE(game.visible(), (QStringList{"frmTallix", "frmFragment1"}));
