@@ -529,21 +529,26 @@ private slots:
         QTest::addColumn<QPoint>("where");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<bool>("ended");
-        QTest::newRow("play-again free area")
-            << "frmPlayAgain" << playAgainFree << QStringList{"frmFragment4"} << false;
-        QTest::newRow("play-again left strip")
-            << "frmPlayAgain" << QPoint(10, 50) << QStringList{"frmFragment4"} << false;
-        QTest::newRow("play-again label")
-            << "frmPlayAgain" << QPoint(150, 24) << QStringList{"frmFragment3"} << false;
-        QTest::newRow("fragment 4 free area")
-            << "frmFragment4" << fragment4Free << QStringList{"frmFragment5"} << false;
-        QTest::newRow("fragment 4 right strip")
-            << "frmFragment4" << QPoint(360, 60) << QStringList{"frmFragment5"} << false;
-        QTest::newRow("fragment 4 text box")
-            << "frmFragment4" << QPoint(100, 50) << QStringList{} << false;
-        // Its first click presses the button.
-        QTest::newRow("fragment 4 button")
-            << "frmFragment4" << QPoint(180, 140) << QStringList{} << true;
+        struct Row
+        {
+            const char* tag;
+            const char* form;
+            QPoint where;
+            QStringList opened;
+            bool ended = false;
+        };
+        const Row rows[] = {
+            {"play-again free area", "frmPlayAgain", playAgainFree, {"frmFragment4"}},
+            {"play-again left strip", "frmPlayAgain", {10, 50}, {"frmFragment4"}},
+            {"play-again label", "frmPlayAgain", {150, 24}, {"frmFragment3"}},
+            {"fragment 4 free area", "frmFragment4", fragment4Free, {"frmFragment5"}},
+            {"fragment 4 right strip", "frmFragment4", {360, 60}, {"frmFragment5"}},
+            {"fragment 4 text box", "frmFragment4", {100, 50}, {}},
+            // Its first click presses the button.
+            {"fragment 4 button", "frmFragment4", {180, 140}, {}, true},
+        };
+        for (const Row& row : rows)
+            QTest::addRow("%s", row.tag) << row.form << row.where << row.opened << row.ended;
     }
     void doubleClicks()
     {
