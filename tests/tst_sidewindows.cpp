@@ -79,7 +79,7 @@ int strayBreaks(const QString& text)
     return int(QString(text).remove("\r\n").count(QRegularExpression("[\r\n]")));
 }
 
-const golden::Window& rules = golden::window("frmRules");
+const golden::Window& goldenRules = golden::window("frmRules");
 
 // How a player reaches each fragment window.
 Route routeTo(const QString& form)
@@ -152,14 +152,14 @@ private slots:
         Game game;
         game.trigger("mnuGame");
         const QString text = textBox(game, "frmRules", "txtRules")->text();
-        QCOMPARE(text.size(), rules.textLength);
+        QCOMPARE(text.size(), goldenRules.textLength);
         QVERIFY(text.startsWith("    Since ancient times, this method has been used by two"));
         QVERIFY(text.endsWith("'to tallix with somebody'. Varnak the Great and Tolum Zhar were "
                               "masters of this method."));
         const QStringList paragraphs = text.split("\r\n\r\n");
         QCOMPARE(paragraphs.size(), 4);
         // Every line break is CR LF, and only the empty lines between paragraphs break.
-        QCOMPARE(lineBreaks(text), rules.lines - 1);
+        QCOMPARE(lineBreaks(text), goldenRules.lines - 1);
         QCOMPARE(strayBreaks(text), 0);
         QVERIFY(paragraphs[0].startsWith("    S"));
         for (int i = 1; i < 4; ++i)
@@ -178,9 +178,10 @@ private slots:
         game.trigger("mnuGame");
         ui::Form& form = game.form("frmRules");
         QVERIFY(form.isVisible());
-        QCOMPARE(form.window()->windowTitle(), QString(rules.caption));
-        QCOMPARE(form.window()->client()->size(), rules.client.toPixels());
-        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint), rules.minimize);
+        QCOMPARE(form.window()->windowTitle(), QString(goldenRules.caption));
+        QCOMPARE(form.window()->client()->size(), goldenRules.client.toPixels());
+        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint),
+                 goldenRules.minimize);
         QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.window()->windowIcon().pixmap(16).isNull());
         ui::TextBox* box = textBox(game, "frmRules", "txtRules");
@@ -204,8 +205,8 @@ private slots:
         box->setFocus();
         QTest::keyClicks(box, "abc");
         QTest::keyClick(box, Qt::Key_Delete);
-        QCOMPARE(box->text().size(), rules.textLength);
-        QCOMPARE(box->toPlainText().size(), rules.textLength - (rules.lines - 1));
+        QCOMPARE(box->text().size(), goldenRules.textLength);
+        QCOMPARE(box->toPlainText().size(), goldenRules.textLength - (goldenRules.lines - 1));
     }
 
     void rulesShownTwiceIsOneWindow()
@@ -255,7 +256,7 @@ private slots:
         // Opened again: a new window with the whole text from its start.
         game.trigger("mnuGame");
         QVERIFY(game.form("frmRules").window() != nullptr);
-        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), rules.textLength);
+        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), goldenRules.textLength);
         QCOMPARE(textBox(game, "frmRules", "txtRules")->verticalScrollBar()->value(), 0);
     }
 
