@@ -167,9 +167,12 @@ std::optional<Mismatch> compare(Model& model, Game& game, Identities& seen)
     }
 
     if (model.loaded[Tallix]) {
-        const QStringList expected = {
-            model.numberLeft,     model.me, model.you, model.display, QStringLiteral("ME"),
-            QStringLiteral("YOU")};
+        const QStringList expected = {model.numberLeft,
+                                      model.me,
+                                      model.you,
+                                      model.display,
+                                      golden::control("frmTallix", "Label1").caption,
+                                      golden::control("frmTallix", "Label2").caption};
         QStringList labels;
         for (const char* name :
              {"lblNumberLeft", "lblMe", "lblYou", "lblDisplay", "Label1", "Label2"})
