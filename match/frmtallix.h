@@ -49,7 +49,8 @@ private:
 
     match::Match match_;
 
-    // The controls the procedures use, found once each time the window is built.
+    // The controls the procedures use, found once each time the window is built; they are the
+    // loaded window's.
     struct Controls
     {
         std::array<ui::Button*, maxTake> cmd{}; // cmd1 to cmd4
