@@ -167,7 +167,7 @@ void FrmTallix::newMatch()
 
 void FrmTallix::take(int count)
 {
-    // The rule's arithmetic is the match's; what the window shows is its own procedures'.
+    // The match does the arithmetic; the window's own procedures show it and end the match.
     guarded([this, count] {
         // Once, first: no take can be pressed again until the turn is decided, and a take that
         // ends the match leaves all four off behind the verdict.

@@ -52,7 +52,8 @@ private:
     match::Match match_;
     bool starting_ = false;
 
-    // The controls the procedures use, found once each time the window is built.
+    // The controls the procedures use, found once each time the window is built; they are the
+    // loaded window's.
     struct Controls
     {
         std::array<ui::Button*, maxTake> cmd{}; // cmd1 to cmd4
