@@ -41,12 +41,13 @@ constexpr ControlSpec controls[] = {
     {.name = "lblDisplay", .kind = Kind::Label, .box = {3360, 840, 2655, 375}, .font = arial(12),
      .border = Border::Sunken, .centred = true, .accessibleName = "Status line"},
     {.name = "lblYou", .kind = Kind::Label, .box = {4800, 1800, 1215, 1095}, .font = arial(50.25),
-     .border = Border::Sunken, .centred = true},
+     .border = Border::Sunken, .centred = true, .accessibleName = "Your total"},
     {.name = "lblMe", .kind = Kind::Label, .box = {3360, 1800, 1215, 1095}, .font = arial(50.25),
-     .border = Border::Sunken, .centred = true},
+     .border = Border::Sunken, .centred = true, .accessibleName = "My total"},
     {.name = "lblNumberLeft", .kind = Kind::Label, .box = {120, 120, 3015, 2775},
      .font = arial(120), .border = Border::Flat, .background = SystemColour::Menu,
-     .foreground = SystemColour::WindowText, .centred = true},
+     .foreground = SystemColour::WindowText, .centred = true,
+     .accessibleName = "Matchsticks left"},
 };
 // clang-format on
 
@@ -86,8 +87,17 @@ FrmTallix::FrmTallix()
 void FrmTallix::build(ui::Window& window)
 {
     addControls(window.client(), controls);
+    controls_.lblNumberLeft = need<Label>("lblNumberLeft");
+    controls_.lblMe = need<Label>("lblMe");
+    controls_.lblYou = need<Label>("lblYou");
+    controls_.lblDisplay = need<Label>("lblDisplay");
+    controls_.toolTipped.clear();
+    for (const ToolTip& tip : toolTips)
+        controls_.toolTipped.push_back(need<QWidget>(tip.control));
     for (int count = 1; count <= maxTake; ++count) {
-        QObject::connect(takeButton(count), &QPushButton::clicked, window.client(),
+        Button* button = need<Button>(takeButtons[count - 1]);
+        controls_.cmd[std::size_t(count - 1)] = button;
+        QObject::connect(button, &QPushButton::clicked, window.client(),
                          [this, count] { take(count); });
     }
 
@@ -114,7 +124,10 @@ void FrmTallix::build(ui::Window& window)
 
 void FrmTallix::onInitialize()
 {
+    // A screen reader presents the window as it opens; a new match is news only later.
+    starting_ = true;
     newMatch();
+    starting_ = false;
 }
 
 void FrmTallix::onLoad()
@@ -141,27 +154,35 @@ void FrmTallix::newMatch()
         return;
 
     match_.reset();
-    setCaption("lblNumberLeft", match_.SticksLeft);
-    setCaption("lblMe", match_.MyTotal);
-    setCaption("lblYou", match_.YourTotal);
-    control<Label>("lblDisplay")->setCaption(QString());
-    for (const ToolTip& tip : toolTips)
-        control<QWidget>(tip.control)->setToolTip(QString::fromUtf8(tip.text));
+    setCaption(controls_.lblNumberLeft, match_.SticksLeft);
+    setCaption(controls_.lblMe, match_.MyTotal);
+    setCaption(controls_.lblYou, match_.YourTotal);
+    controls_.lblDisplay->setCaption(QString());
+    for (std::size_t i = 0; i < std::size(toolTips); ++i)
+        controls_.toolTipped[i]->setToolTip(QString::fromUtf8(toolTips[i].text));
     guarded([this] { ButtonEnabled(); });
+    if (!starting_)
+        announce(newMatchAnnouncement());
 }
 
 void FrmTallix::take(int count)
 {
+    // The match does the arithmetic; the window's own procedures show it and end the match.
     guarded([this, count] {
+        // Once, first: no take can be pressed again until the turn is decided, and a take that
+        // ends the match leaves all four off behind the verdict.
         ButtonDisabled();
-        NumLeft(static_cast<int16_t>(count));
+        match_.NumLeft(static_cast<int16_t>(count));
         match_.addYourTake(count);
         YourMove();
+        if (match_.SticksLeft == 0)
+            announce(turnAnnouncement(count, std::nullopt, match_));
         CheckWinner();
         if (match_.SticksLeft == 0)
             return;
-        ChooseTake();
+        match_.ChooseTake();
         MyMove();
+        announce(turnAnnouncement(count, match_.MyPick, match_));
         CheckWinner();
     });
 
@@ -169,51 +190,39 @@ void FrmTallix::take(int count)
     if (!isVisible())
         return;
     for (int candidate = count; candidate >= 1; --candidate) {
-        if (QPushButton* button = takeButton(candidate); button->isEnabled()) {
+        if (Button* button = controls_.cmd[std::size_t(candidate - 1)]; button->isEnabled()) {
             button->setFocus(Qt::OtherFocusReason);
             break;
         }
     }
 }
 
-void FrmTallix::NumLeft(int16_t take)
-{
-    match_.NumLeft(take);
-}
-
 void FrmTallix::ButtonEnabled()
 {
     const auto enabled = match_.ButtonEnabled();
     for (std::size_t i = 0; i < enabled.size(); ++i)
-        takeButton(static_cast<int>(i) + 1)->setEnabled(enabled[i]);
+        controls_.cmd[i]->setEnabled(enabled[i]);
 }
 
 void FrmTallix::ButtonDisabled()
 {
-    for (int count = 1; count <= maxTake; ++count)
-        takeButton(count)->setEnabled(false);
-}
-
-void FrmTallix::Fourleft()
-{
-    match_.Fourleft();
+    for (Button* button : controls_.cmd)
+        button->setEnabled(false);
 }
 
 void FrmTallix::YourMove()
 {
-    ButtonDisabled();
-    setCaption("lblNumberLeft", match_.SticksLeft);
-    setCaption("lblYou", match_.YourTotal);
+    setCaption(controls_.lblNumberLeft, match_.SticksLeft);
+    setCaption(controls_.lblYou, match_.YourTotal);
 }
 
 void FrmTallix::MyMove()
 {
     match_.takeMyPick();
-    setCaption("lblNumberLeft", match_.SticksLeft);
-    setCaption("lblMe", match_.MyTotal);
-    control<Label>("lblDisplay")
-        ->setCaption(QStringLiteral("I took ") + QString::number(match_.MyPick) +
-                     QStringLiteral(".") + QStringLiteral(" It is your turn"));
+    setCaption(controls_.lblNumberLeft, match_.SticksLeft);
+    setCaption(controls_.lblMe, match_.MyTotal);
+    controls_.lblDisplay->setCaption(QStringLiteral("I took ") + QString::number(match_.MyPick) +
+                                     QStringLiteral(".") + QStringLiteral(" It is your turn"));
     ButtonEnabled();
 }
 
@@ -229,19 +238,15 @@ void FrmTallix::CheckWinner()
     hide();
 }
 
-void FrmTallix::ChooseTake()
+void FrmTallix::announce(const std::string& sentence)
 {
-    match_.ChooseTake();
+    if (window())
+        ui::announce(window(), QString::fromStdString(sentence));
 }
 
-QPushButton* FrmTallix::takeButton(int count) const
+void FrmTallix::setCaption(ui::Label* label, int value)
 {
-    return control<QPushButton>(takeButtons[count - 1]);
-}
-
-void FrmTallix::setCaption(const char* label, int value)
-{
-    control<Label>(label)->setCaption(QString::number(value));
+    label->setCaption(QString::number(value));
 }
 
 void registerForms(ui::Session& session)
