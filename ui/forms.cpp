@@ -22,6 +22,8 @@ namespace {
 
 Session* currentSession = nullptr;
 
+constexpr Qt::WindowStates resizingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 Qt::WindowFlags flags(bool minimizeButton)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -169,6 +171,18 @@ bool Window::event(QEvent* event)
                 .topLeft());
     }
     return QMainWindow::event(event);
+}
+
+void Window::changeEvent(QEvent* event)
+{
+    // The window keeps its size: a maximise or full screen that a window manager, a keyboard
+    // shortcut or Qt's own Wayland decoration asks for is undone; minimising stays.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & resizingStates)) {
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~resizingStates); },
+            Qt::QueuedConnection);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void Window::closeEvent(QCloseEvent* event)
