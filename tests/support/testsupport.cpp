@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -20,7 +21,9 @@ BoxAnswerer::BoxAnswerer()
 void BoxAnswerer::poll()
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    // Only a box that is on the screen can be answered: under a window manager it takes its
+    // final size only when it is mapped.
+    if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
         return;
     boxes_.append({box->windowTitle(), box->text()});
     QAbstractButton* ok = box->button(QMessageBox::Ok);
