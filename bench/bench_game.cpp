@@ -296,9 +296,11 @@ void BenchGame::newMatch()
 void BenchGame::sideWindow_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"frmRules", "frmPlayAgain", "frmFragment1", "frmFragment2",
-                             "frmFragment3", "frmFragment4", "frmFragment5"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    const auto session = newSession();
+    for (const QString& name : session->names()) {
+        if (name != QLatin1String(match::FrmTallix::formName))
+            QTest::newRow(qPrintable(name)) << name;
+    }
 }
 
 // Built, laid out, shown and painted, each time in a session of its own so that closing it asks

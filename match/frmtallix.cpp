@@ -86,8 +86,17 @@ FrmTallix::FrmTallix()
 void FrmTallix::build(ui::Window& window)
 {
     addControls(window.client(), controls);
+    controls_.lblNumberLeft = need<Label>("lblNumberLeft");
+    controls_.lblMe = need<Label>("lblMe");
+    controls_.lblYou = need<Label>("lblYou");
+    controls_.lblDisplay = need<Label>("lblDisplay");
+    controls_.toolTipped.clear();
+    for (const ToolTip& tip : toolTips)
+        controls_.toolTipped.push_back(need<QWidget>(tip.control));
     for (int count = 1; count <= maxTake; ++count) {
-        QObject::connect(takeButton(count), &QPushButton::clicked, window.client(),
+        Button* button = need<Button>(takeButtons[count - 1]);
+        controls_.cmd[std::size_t(count - 1)] = button;
+        QObject::connect(button, &QPushButton::clicked, window.client(),
                          [this, count] { take(count); });
     }
 
@@ -141,26 +150,29 @@ void FrmTallix::newMatch()
         return;
 
     match_.reset();
-    setCaption("lblNumberLeft", match_.SticksLeft);
-    setCaption("lblMe", match_.MyTotal);
-    setCaption("lblYou", match_.YourTotal);
-    control<Label>("lblDisplay")->setCaption(QString());
-    for (const ToolTip& tip : toolTips)
-        control<QWidget>(tip.control)->setToolTip(QString::fromUtf8(tip.text));
+    setCaption(controls_.lblNumberLeft, match_.SticksLeft);
+    setCaption(controls_.lblMe, match_.MyTotal);
+    setCaption(controls_.lblYou, match_.YourTotal);
+    controls_.lblDisplay->setCaption(QString());
+    for (std::size_t i = 0; i < std::size(toolTips); ++i)
+        controls_.toolTipped[i]->setToolTip(QString::fromUtf8(toolTips[i].text));
     guarded([this] { ButtonEnabled(); });
 }
 
 void FrmTallix::take(int count)
 {
+    // The rule's arithmetic is the match's; what the window shows is its own procedures'.
     guarded([this, count] {
+        // Once, first: no take can be pressed again until the turn is decided, and a take that
+        // ends the match leaves all four off behind the verdict.
         ButtonDisabled();
-        NumLeft(static_cast<int16_t>(count));
+        match_.NumLeft(static_cast<int16_t>(count));
         match_.addYourTake(count);
         YourMove();
         CheckWinner();
         if (match_.SticksLeft == 0)
             return;
-        ChooseTake();
+        match_.ChooseTake();
         MyMove();
         CheckWinner();
     });
@@ -169,51 +181,39 @@ void FrmTallix::take(int count)
     if (!isVisible())
         return;
     for (int candidate = count; candidate >= 1; --candidate) {
-        if (QPushButton* button = takeButton(candidate); button->isEnabled()) {
+        if (Button* button = controls_.cmd[std::size_t(candidate - 1)]; button->isEnabled()) {
             button->setFocus(Qt::OtherFocusReason);
             break;
         }
     }
 }
 
-void FrmTallix::NumLeft(int16_t take)
-{
-    match_.NumLeft(take);
-}
-
 void FrmTallix::ButtonEnabled()
 {
     const auto enabled = match_.ButtonEnabled();
     for (std::size_t i = 0; i < enabled.size(); ++i)
-        takeButton(static_cast<int>(i) + 1)->setEnabled(enabled[i]);
+        controls_.cmd[i]->setEnabled(enabled[i]);
 }
 
 void FrmTallix::ButtonDisabled()
 {
-    for (int count = 1; count <= maxTake; ++count)
-        takeButton(count)->setEnabled(false);
-}
-
-void FrmTallix::Fourleft()
-{
-    match_.Fourleft();
+    for (Button* button : controls_.cmd)
+        button->setEnabled(false);
 }
 
 void FrmTallix::YourMove()
 {
-    ButtonDisabled();
-    setCaption("lblNumberLeft", match_.SticksLeft);
-    setCaption("lblYou", match_.YourTotal);
+    setCaption(controls_.lblNumberLeft, match_.SticksLeft);
+    setCaption(controls_.lblYou, match_.YourTotal);
 }
 
 void FrmTallix::MyMove()
 {
     match_.takeMyPick();
-    setCaption("lblNumberLeft", match_.SticksLeft);
-    setCaption("lblMe", match_.MyTotal);
-    control<Label>("lblDisplay")
-        ->setCaption(QStringLiteral("I took ") + QString::number(match_.MyPick) +
-                     QStringLiteral(".") + QStringLiteral(" It is your turn"));
+    setCaption(controls_.lblNumberLeft, match_.SticksLeft);
+    setCaption(controls_.lblMe, match_.MyTotal);
+    controls_.lblDisplay->setCaption(QStringLiteral("I took ") + QString::number(match_.MyPick) +
+                                     QStringLiteral(".") + QStringLiteral(" It is your turn"));
     ButtonEnabled();
 }
 
@@ -229,19 +229,9 @@ void FrmTallix::CheckWinner()
     hide();
 }
 
-void FrmTallix::ChooseTake()
+void FrmTallix::setCaption(ui::Label* label, int value)
 {
-    match_.ChooseTake();
-}
-
-QPushButton* FrmTallix::takeButton(int count) const
-{
-    return control<QPushButton>(takeButtons[count - 1]);
-}
-
-void FrmTallix::setCaption(const char* label, int value)
-{
-    control<Label>(label)->setCaption(QString::number(value));
+    label->setCaption(QString::number(value));
 }
 
 void registerForms(ui::Session& session)

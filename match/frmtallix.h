@@ -5,12 +5,15 @@
 #include "ui/forms.h"
 
 #include <array>
+#include <vector>
 
-class QPushButton;
+class QWidget;
 
 namespace ui {
+class Button;
+class Label;
 class Session;
-}
+} // namespace ui
 
 namespace match {
 
@@ -25,10 +28,8 @@ public:
     match::Match& state() { return match_; }
     const match::Match& state() const { return match_; }
 
-    void NumLeft(int16_t take);
     void ButtonEnabled();
     void ButtonDisabled();
-    void Fourleft();
 
 protected:
     void build(ui::Window& window) override;
@@ -41,14 +42,24 @@ private:
     void YourMove();
     void MyMove();
     void CheckWinner();
-    void ChooseTake();
 
-    QPushButton* takeButton(int count) const;
-    void setCaption(const char* label, int value);
+    static void setCaption(ui::Label* label, int value);
     // Runs a handler; a failed range test stops it, is reported and ends the game.
     template <typename Handler> void guarded(Handler&& handler);
 
     match::Match match_;
+
+    // The controls the procedures use, found once each time the window is built.
+    struct Controls
+    {
+        std::array<ui::Button*, maxTake> cmd{}; // cmd1 to cmd4
+        ui::Label* lblNumberLeft = nullptr;
+        ui::Label* lblMe = nullptr;
+        ui::Label* lblYou = nullptr;
+        ui::Label* lblDisplay = nullptr;
+        std::vector<QWidget*> toolTipped; // in the order the new-match procedure sets them
+    };
+    Controls controls_;
 };
 
 void registerForms(ui::Session& session);

@@ -2,12 +2,15 @@
 // What a desktop user relies on beyond the game itself: screen readers, the keyboard, icons at
 // any scale, and legible colours in light and dark palettes.
 #include "support/game.h"
+#include "support/golden.h"
 #include "ui/controls.h"
+#include "windows/frmfragment.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
 
 using testsupport::Game;
@@ -20,8 +23,8 @@ void openAll(Game& game)
     game.trigger("mnuGame");
     game.playToVerdict();
     game.boxes.take();
-    for (int i = 1; i <= 5; ++i)
-        game.form(QStringLiteral("frmFragment%1").arg(i)).show();
+    for (const windows::FragmentRecord& record : windows::fragmentRecords())
+        game.form(QString::fromLatin1(record.name)).show();
 }
 
 QAccessibleInterface* accessible(QObject* object)
@@ -71,72 +74,47 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
-        const int button = QAccessible::Button;
-        const int text = QAccessible::StaticText;
-        const int edit = QAccessible::EditableText;
-        QTest::newRow("cmd1") << "frmTallix"
-                              << "cmd1" << button << "1"
-                              << "Press this to take one matchstick.";
-        QTest::newRow("cmd4") << "frmTallix"
-                              << "cmd4" << button << "4"
-                              << "Press this to take four matchsticks.";
-        QTest::newRow("pile") << "frmTallix"
-                              << "lblNumberLeft" << text << "0"
-                              << "This is the number of matchsticks left.";
-        QTest::newRow("my total")
-            << "frmTallix"
-            << "lblMe" << text << "16"
-            << "This is the total number of matchsticks that I currently have.";
-        QTest::newRow("your total")
-            << "frmTallix"
-            << "lblYou" << text << "9"
-            << "This is the total number of matchsticks that you currently have.";
-        QTest::newRow("status") << "frmTallix"
-                                << "lblDisplay" << text << "I took 3. It is your turn"
-                                << "Abandon all hope ye who take me on ...";
-        QTest::newRow("ME") << "frmTallix"
-                            << "Label1" << text << "ME"
-                            << "Your greatest adversary";
-        QTest::newRow("YOU")
-            << "frmTallix"
-            << "Label2" << text << "YOU"
-            << "Know thyself, know thy enemy. A hundred battles, a hundred victories.";
-        QTest::newRow("YES") << "frmPlayAgain"
-                             << "cmdYes" << button << "YES"
-                             << "";
-        QTest::newRow("NO") << "frmPlayAgain"
-                            << "cmdNo" << button << "NO"
-                            << "";
-        QTest::newRow("Play again?") << "frmPlayAgain"
-                                     << "Label1" << text << "Play again?"
-                                     << "";
-        QTest::newRow("rules text") << "frmRules"
-                                    << "txtRules" << edit << "Rules"
-                                    << "";
-        QTest::newRow("Let's Go!") << "frmRules"
-                                   << "cmdLetsgo" << button << "Let's Go!"
-                                   << "";
-        QTest::newRow("verse 1") << "frmFragment1"
-                                 << "txtFragment1" << edit << "Verse"
-                                 << "";
-        QTest::newRow("See Ya!") << "frmFragment1"
-                                 << "cmdSeeya" << button << "See Ya!"
-                                 << "";
-        QTest::newRow("Goodbye 2") << "frmFragment2"
-                                   << "cmdGoodbye" << button << "Goodbye"
-                                   << "";
-        QTest::newRow("R.I.P") << "frmFragment3"
-                               << "Command1" << button << "R.I.P"
-                               << "";
-        QTest::newRow("Goodbye 4") << "frmFragment4"
-                                   << "cmdGoodbye" << button << "Goodbye"
-                                   << "";
-        QTest::newRow("verse 5") << "frmFragment5"
-                                 << "txtFragment5" << edit << "Verse"
-                                 << "";
-        QTest::newRow("Farewell") << "frmFragment5"
-                                  << "cmdFarewell" << button << "Farewell"
-                                  << "";
+        // The description is the control's tool tip; the name, where none is given here, its
+        // caption. The labels show the game once everything is open.
+        struct Row
+        {
+            const char* tag;
+            const char* form;
+            const char* control;
+            QAccessible::Role role;
+            const char* name = nullptr;
+        };
+        constexpr QAccessible::Role button = QAccessible::Button;
+        constexpr QAccessible::Role text = QAccessible::StaticText;
+        constexpr QAccessible::Role edit = QAccessible::EditableText;
+        const Row rows[] = {
+            {"cmd1", "frmTallix", "cmd1", button},
+            {"cmd4", "frmTallix", "cmd4", button},
+            {"pile", "frmTallix", "lblNumberLeft", text, "0"},
+            {"my total", "frmTallix", "lblMe", text, "16"},
+            {"your total", "frmTallix", "lblYou", text, "9"},
+            {"status", "frmTallix", "lblDisplay", text, "I took 3. It is your turn"},
+            {"ME", "frmTallix", "Label1", text},
+            {"YOU", "frmTallix", "Label2", text},
+            {"YES", "frmPlayAgain", "cmdYes", button},
+            {"NO", "frmPlayAgain", "cmdNo", button},
+            {"Play again?", "frmPlayAgain", "Label1", text},
+            {"rules text", "frmRules", "txtRules", edit, "Rules"},
+            {"Let's Go!", "frmRules", "cmdLetsgo", button},
+            {"verse 1", "frmFragment1", "txtFragment1", edit, "Verse"},
+            {"See Ya!", "frmFragment1", "cmdSeeya", button},
+            {"Goodbye 2", "frmFragment2", "cmdGoodbye", button},
+            {"R.I.P", "frmFragment3", "Command1", button},
+            {"Goodbye 4", "frmFragment4", "cmdGoodbye", button},
+            {"verse 5", "frmFragment5", "txtFragment5", edit, "Verse"},
+            {"Farewell", "frmFragment5", "cmdFarewell", button},
+        };
+        for (const Row& row : rows) {
+            const golden::Control& expected = golden::control(row.form, row.control);
+            QTest::addRow("%s", row.tag)
+                << row.form << row.control << int(row.role)
+                << (row.name ? row.name : expected.caption) << expected.toolTip;
+        }
     }
     void controlsSpeak()
     {
@@ -165,17 +143,8 @@ private slots:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("main") << "frmTallix"
-                              << "Tallix with Orvane!";
-        QTest::newRow("play again") << "frmPlayAgain"
-                                    << "Play Again?";
-        QTest::newRow("rules") << "frmRules"
-                               << "Rules";
-        for (int i = 1; i <= 5; ++i) {
-            const QByteArray row = "fragment " + QByteArray::number(i);
-            QTest::newRow(row.constData()) << QStringLiteral("frmFragment%1").arg(i)
-                                           << QStringLiteral("Fragment %1 out of 5").arg(i);
-        }
+        for (const QString& name : testsupport::formNames())
+            QTest::addRow("%s", qPrintable(name)) << name << golden::window(name).caption;
     }
     void windowsSpeakTheirCaptions()
     {
@@ -274,7 +243,7 @@ private slots:
     void iconsAreCrisp_data()
     {
         QTest::addColumn<QString>("form");
-        for (const QString& name : testsupport::allForms)
+        for (const QString& name : testsupport::formNames())
             QTest::newRow(name.toLatin1().constData()) << name;
     }
     void iconsAreCrisp()
@@ -301,7 +270,7 @@ private slots:
     void everyCaptionFits_data()
     {
         QTest::addColumn<QString>("form");
-        for (const QString& name : testsupport::allForms)
+        for (const QString& name : testsupport::formNames())
             QTest::newRow(name.toLatin1().constData()) << name;
     }
     void everyCaptionFits()
@@ -344,6 +313,7 @@ private slots:
     {
         QFETCH(bool, dark);
         const QPalette saved = QApplication::palette();
+        const auto restore = qScopeGuard([&saved] { QApplication::setPalette(saved); });
         if (dark)
             QApplication::setPalette(darkPalette());
         Game game;
@@ -361,7 +331,6 @@ private slots:
             QVERIFY(contrast(palette.color(box->viewport()->backgroundRole()),
                              palette.color(QPalette::Text)) >= 4.5);
         }
-        QApplication::setPalette(saved);
     }
 };
 

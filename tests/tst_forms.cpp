@@ -5,6 +5,7 @@
 #include "ui/forms.h"
 
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,7 +50,7 @@ protected:
     {
         ++builds;
         ui::addControls(window.client(), probeControls);
-        QObject::connect(control<QPushButton>("cmdAct"), &QPushButton::clicked, window.client(),
+        QObject::connect(need<QPushButton>("cmdAct"), &QPushButton::clicked, window.client(),
                          [this] {
                              actFinished = false;
                              if (onAct)
@@ -73,6 +74,27 @@ protected:
     void onDblClick() override { ++dblClicks; }
 };
 
+// A window whose build asks for a control its layout lacks.
+class Misspelt : public ui::Form
+{
+public:
+    Misspelt()
+        : Form("frmMisspelt", {.caption = "Misspelt",
+                               .client = {3000, 1500},
+                               .minimizeButton = true,
+                               .icon = ":/icons/moon.svg"})
+    {}
+
+protected:
+    void build(ui::Window& window) override
+    {
+        ui::addControls(window.client(), probeControls);
+        need<QPushButton>("cmdAtc");
+    }
+};
+
+constexpr const char* childEnvironment = "TALLIX_FORMS_CHILD";
+
 } // namespace
 
 class TestForms : public QObject
@@ -95,6 +117,14 @@ private slots:
     {
         session.reset();
         settle();
+    }
+
+    void namesInOrderOfRegistration()
+    {
+        QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed"}));
+        session->add("frmA", [] { return std::make_unique<Probe>("frmA"); });
+        QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed"}));
+        QVERIFY(!session->find("frmA")); // listing creates nothing
     }
 
     void formIsCreatedOnceWhenFirstNamed()
@@ -185,6 +215,33 @@ private slots:
         QVERIFY(!session->hasEnded());
     }
 
+    // Only show, or a reference that needs the object, creates a form: closing or hiding one
+    // that does not exist yet leaves it uncreated, its Initialize not run.
+    void closeAndHideCreateNothing_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("close") << true;
+        QTest::newRow("hide") << false;
+    }
+    void closeAndHideCreateNothing()
+    {
+        QFETCH(bool, close);
+        if (close)
+            ui::close("frmA");
+        else
+            ui::hide("frmA");
+        QVERIFY(!session->find("frmA"));
+        settle();
+        QVERIFY(!session->hasEnded());
+
+        ui::show("frmA");
+        Probe& a = probe("frmA");
+        QCOMPARE(a.initialized, 1);
+        QCOMPARE(a.loaded, 1);
+        QCOMPARE(a.unloaded, 0);
+        QVERIFY(a.isVisible());
+    }
+
     void windowMayCloseInsideItsOwnHandler()
     {
         probe("frmB").show();
@@ -201,8 +258,8 @@ private slots:
         QVERIFY(!session->hasEnded());
     }
 
-    // The run ends when no window is loaded, judged once the handler is done: closing the last
-    // window and showing it again in one handler goes on.
+    // A close that leaves no window visible ends the run, judged once the handler is done:
+    // closing the last window and showing it again in one handler goes on.
     void endsWhenNothingIsLoaded_data()
     {
         QTest::addColumn<bool>("reopen");
@@ -216,7 +273,7 @@ private slots:
         QFETCH(bool, ended);
         Probe& a = probe("frmA");
         a.show();
-        a.hide(); // hidden still counts as loaded
+        a.hide(); // hiding alone ends nothing
         settle();
         QVERIFY(!session->hasEnded());
         a.close();
@@ -297,23 +354,76 @@ private slots:
     {
         probe("frmA").show();
         testsupport::BoxAnswerer answerer;
-        QString seenText;
+        bool returned = false;
+        bool seenBeforeReturn = false;
         QMessageBox::Icon seenIcon = QMessageBox::Warning;
         QMessageBox::StandardButtons seenButtons;
         Qt::TextFormat seenFormat = Qt::RichText;
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
+            seenBeforeReturn = !returned;
             seenIcon = box->icon();
             seenButtons = box->standardButtons();
             seenFormat = box->textFormat();
         });
         session->messageBox("<b>one</b>\r\ntwo", "A title");
+        returned = true;
+        QVERIFY(seenBeforeReturn); // the caller waited while the box was up
         QCOMPARE(answerer.take(), (QList<Box>{Box{"A title", "<b>one</b>\ntwo"}}));
         QCOMPARE(seenIcon, QMessageBox::NoIcon);
         QCOMPARE(seenButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seenFormat, Qt::PlainText);
-        Q_UNUSED(seenText);
+    }
+
+    // A control that a window's build cannot find stops the program as the window is built,
+    // with both names, in a process of its own.
+    void missingControlFailsWhenTheWindowIsBuilt()
+    {
+        if (qEnvironmentVariableIsSet(childEnvironment)) {
+            session->add("frmMisspelt", [] { return std::make_unique<Misspelt>(); });
+            ui::form("frmMisspelt");
+            qInfo("created");
+            ui::show("frmMisspelt");
+            qInfo("shown");
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childEnvironment, "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"missingControlFailsWhenTheWindowIsBuilt"});
+        QVERIFY(child.waitForFinished(30000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput()) +
+                               QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0,
+                 qPrintable(output));
+        QVERIFY2(output.contains("created"), qPrintable(output));
+        QVERIFY2(output.contains("frmMisspelt has no control named cmdAtc"), qPrintable(output));
+        QVERIFY2(!output.contains("shown"), qPrintable(output));
+    }
+
+    // Layouts are in twips, 15 to a pixel, rounded to the nearest.
+    void twipsToPixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("7") << 7 << 0;
+        QTest::newRow("8") << 8 << 1;
+        QTest::newRow("15") << 15 << 1;
+        QTest::newRow("495") << 495 << 33;
+        QTest::newRow("6240") << 6240 << 416;
+    }
+    void twipsToPixels()
+    {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(ui::px(twips), pixels);
+        QCOMPARE((ui::TwipRect{twips, 15, 2 * twips, 30}.toPixels()),
+                 QRect(pixels, 1, ui::px(2 * twips), 2));
+        QCOMPARE((ui::TwipSize{twips, 30}.toPixels()), QSize(pixels, 2));
     }
 
     void labelsShowPlainText()

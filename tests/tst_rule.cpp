@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "match/match.h"
+#include "support/golden.h"
 
 #include <QSet>
 #include <QStringList>
@@ -401,14 +402,14 @@ void TestRule::verdictMessage_data()
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<QString>("secondLine");
 
-    QTest::newRow("computer wins") << Verdict::ComputerWins << "GameOver"
-                                   << "I won this time but don't be disheartened."
-                                   << "If at first you don't suceed, try and try again!";
-    QTest::newRow("player wins")
-        << Verdict::PlayerWins << "You are a genius!"
-        << "Well Done. You won"
-        << "Please email someone@example.net to tell me which combination of matchsticks you "
-           "took.";
+    const QStringList computer = QString(golden::computerWins.text).split("\r\n");
+    const QStringList player = golden::playerWinsText("someone@example.net").split("\r\n");
+    QCOMPARE(computer.size(), 2);
+    QCOMPARE(player.size(), 2);
+    QTest::newRow("computer wins")
+        << Verdict::ComputerWins << golden::computerWins.title << computer[0] << computer[1];
+    QTest::newRow("player wins") << Verdict::PlayerWins << golden::playerWinsTitle << player[0]
+                                 << player[1];
 }
 
 void TestRule::verdictMessage()

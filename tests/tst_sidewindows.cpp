@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The rules window, the five fragment windows and the routes into them.
 #include "support/game.h"
+#include "support/golden.h"
 #include "ui/controls.h"
+#include "windows/frmfragment.h"
 
 #include <QAction>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+
+#include <map>
 
 using testsupport::Box;
 using testsupport::Game;
@@ -69,6 +73,30 @@ int lineBreaks(const QString& text)
     return int(text.count("\r\n"));
 }
 
+// A CR or LF that is not part of a CR LF: a line break the game did not mean.
+int strayBreaks(const QString& text)
+{
+    return int(QString(text).remove("\r\n").count(QRegularExpression("[\r\n]")));
+}
+
+const golden::Window& rules = golden::window("frmRules");
+
+// How a player reaches each fragment window.
+Route routeTo(const QString& form)
+{
+    static const std::map<QString, Route> routes = {
+        {"frmFragment1", Route::No},
+        {"frmFragment2", Route::End},
+        {"frmFragment3", Route::Label},
+        {"frmFragment4", Route::PlayAgainDblClick},
+        {"frmFragment5", Route::Fragment4DblClick},
+    };
+    const auto it = routes.find(form);
+    if (it == routes.end())
+        qFatal("no route to %s", qPrintable(form));
+    return it->second;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
@@ -97,51 +125,25 @@ class TestSideWindows : public QObject
         QTest::addColumn<QString>("closingText");
         QTest::addColumn<bool>("closingEnds");
 
-        QTest::newRow("1") << Route::No << "frmFragment1"
-                           << "Fragment 1 out of 5" << QSize(319, 251) << true << "txtFragment1"
-                           << QRect(8, 8, 297, 169) << "cmdSeeya"
-                           << "See Ya!" << QRect(120, 200, 73, 33) << 282 << 8
-                           << " The glories of our blood and state"
-                           << " With the poor crooked scythe and spade."
-                           << "What's your problem?"
-                           << "Can't you just use the button provided?!" << false;
-        QTest::newRow("2") << Route::End << "frmFragment2"
-                           << "Fragment 2 out of 5" << QSize(334, 241) << true << "txtFragment2"
-                           << QRect(8, 8, 313, 177) << "cmdGoodbye"
-                           << "Goodbye" << QRect(120, 200, 89, 33) << 313 << 8
-                           << " Some men with swords may reap the field,"
-                           << " When they, pale captives, creep to death."
-                           << "Mystery of the missing fragments"
-                           << "There are five fragments altogether\nSee if you can find them!"
-                           << true;
-        QTest::newRow("3") << Route::Label << "frmFragment3"
-                           << "Fragment 3 out of 5" << QSize(336, 246) << false << "txtFragment3"
-                           << QRect(8, 8, 313, 169) << "Command1"
-                           << "R.I.P" << QRect(128, 200, 81, 33) << 284 << 8
-                           << " The garlands wither on your brow;"
-                           << " Smell sweet, and blossom in their dust."
-                           << "Fragments one to three"
-                           << "The first three fragments constitutes the poem\n"
-                              "'Death the Leveller' by Corvin Ashdale"
-                           << true;
-        QTest::newRow("4") << Route::PlayAgainDblClick << "frmFragment4"
-                           << "Fragment 4 out of 5" << QSize(367, 171) << true << "txtFragment4"
-                           << QRect(8, 8, 345, 105) << "cmdGoodbye"
-                           << "Goodbye" << QRect(144, 128, 73, 33) << 176 << 4
-                           << " The boast of heraldry, the pomp of power,"
-                           << "    The paths of glory lead but to the grave"
-                           << "Fragment the fourth"
-                           << "The fourth fragment is a verse from\n"
-                              "Elegy: Written in a Country Churchyard by Lucan Brevik"
-                           << true;
-        QTest::newRow("5") << Route::Fragment4DblClick << "frmFragment5"
-                           << "Fragment 5 out of 5" << QSize(286, 387) << true << "txtFragment5"
-                           << QRect(8, 8, 265, 313) << "cmdFarewell"
-                           << "Farewell" << QRect(104, 336, 73, 41) << 433 << 14
-                           << " Lives of great men all remind us"
-                           << "     Learn to labour and to wait."
-                           << "Fragment the fifth"
-                           << "The fifth fragment is by Mattias RidgeMoor Vantry." << true;
+        // One row for each fragment window the game has, with what it must look like.
+        QStringList expected;
+        for (const golden::Window& w : golden::windows()) {
+            if (w.closing.title)
+                expected.append(w.name);
+        }
+        QStringList rows;
+        for (const windows::FragmentRecord& record : windows::fragmentRecords()) {
+            const golden::Window& w = golden::window(record.name);
+            const golden::Control& text = golden::first(w, golden::Kind::TextBox);
+            const golden::Control& button = golden::first(w, golden::Kind::Button);
+            QTest::addRow("%s", w.name)
+                << routeTo(w.name) << w.name << w.caption << w.client.toPixels() << w.minimize
+                << text.name << text.box.toPixels() << button.name << button.caption
+                << button.box.toPixels() << w.textLength << w.lines << w.firstLine << w.lastLine
+                << w.closing.title << golden::shown(w.closing.text) << w.closingEnds;
+            rows.append(w.name);
+        }
+        QCOMPARE(rows, expected);
     }
 
 private slots:
@@ -150,15 +152,15 @@ private slots:
         Game game;
         game.trigger("mnuGame");
         const QString text = textBox(game, "frmRules", "txtRules")->text();
-        QCOMPARE(text.size(), 954);
+        QCOMPARE(text.size(), rules.textLength);
         QVERIFY(text.startsWith("    Since ancient times, this method has been used by two"));
         QVERIFY(text.endsWith("'to tallix with somebody'. Varnak the Great and Tolum Zhar were "
                               "masters of this method."));
         const QStringList paragraphs = text.split("\r\n\r\n");
         QCOMPARE(paragraphs.size(), 4);
-        QCOMPARE(lineBreaks(text), 6);
-        QCOMPARE(text.count('\n'), 6);
-        QCOMPARE(text.count('\r'), 6);
+        // Every line break is CR LF, and only the empty lines between paragraphs break.
+        QCOMPARE(lineBreaks(text), rules.lines - 1);
+        QCOMPARE(strayBreaks(text), 0);
         QVERIFY(paragraphs[0].startsWith("    S"));
         for (int i = 1; i < 4; ++i)
             QVERIFY(paragraphs[i].startsWith("     ") && paragraphs[i][5] != ' ');
@@ -174,15 +176,15 @@ private slots:
     {
         Game game;
         game.trigger("mnuGame");
-        ui::Form& rules = game.form("frmRules");
-        QVERIFY(rules.isVisible());
-        QCOMPARE(rules.window()->windowTitle(), QString("Rules"));
-        QCOMPARE(rules.window()->client()->size(), QSize(398, 393));
-        QVERIFY(rules.window()->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!(rules.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!rules.window()->windowIcon().pixmap(16).isNull());
+        ui::Form& form = game.form("frmRules");
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.window()->windowTitle(), QString(rules.caption));
+        QCOMPARE(form.window()->client()->size(), rules.client.toPixels());
+        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint), rules.minimize);
+        QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!form.window()->windowIcon().pixmap(16).isNull());
         ui::TextBox* box = textBox(game, "frmRules", "txtRules");
-        QCOMPARE(box->geometry(), QRect(8, 8, 385, 313));
+        QCOMPARE(box->geometry(), golden::control("frmRules", "txtRules").box.toPixels());
         QVERIFY(box->isReadOnly());
         QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
         QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -193,16 +195,17 @@ private slots:
         QCOMPARE(box->font().pixelSize(), 16);
         QCOMPARE(box->verticalScrollBar()->value(), 0);
         auto* letsGo = game.control<QPushButton>("frmRules", "cmdLetsgo");
-        QCOMPARE(letsGo->geometry(), QRect(168, 344, 73, 33));
-        QCOMPARE(letsGo->text(), QString("Let's Go!"));
+        const golden::Control& expected = golden::control("frmRules", "cmdLetsgo");
+        QCOMPARE(letsGo->geometry(), expected.box.toPixels());
+        QCOMPARE(letsGo->text(), QString(expected.caption));
         QCOMPARE(letsGo->font().pixelSize(), 12);
 
         // Typing changes nothing.
         box->setFocus();
         QTest::keyClicks(box, "abc");
         QTest::keyClick(box, Qt::Key_Delete);
-        QCOMPARE(box->text().size(), 954);
-        QCOMPARE(box->toPlainText().size(), 954 - 6);
+        QCOMPARE(box->text().size(), rules.textLength);
+        QCOMPARE(box->toPlainText().size(), rules.textLength - (rules.lines - 1));
     }
 
     void rulesShownTwiceIsOneWindow()
@@ -252,7 +255,7 @@ private slots:
         // Opened again: a new window with the whole text from its start.
         game.trigger("mnuGame");
         QVERIFY(game.form("frmRules").window() != nullptr);
-        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), 954);
+        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), rules.textLength);
         QCOMPARE(textBox(game, "frmRules", "txtRules")->verticalScrollBar()->value(), 0);
     }
 
@@ -326,7 +329,7 @@ private slots:
         const QString text = box->text();
         QTEST(int(text.size()), "length");
         QCOMPARE(lineBreaks(text), lines - 1);
-        QCOMPARE(text.count('\n'), lines - 1);
+        QCOMPARE(strayBreaks(text), 0);
         QVERIFY(!text.endsWith("\r\n"));
         QVERIFY(!text.endsWith(' '));
         const QStringList split = text.split("\r\n");
@@ -339,6 +342,45 @@ private slots:
         for (const QString& line : split)
             QVERIFY2(metrics.horizontalAdvance(line) <= room, qPrintable(line));
         QVERIFY(metrics.lineSpacing() * lines <= box->viewport()->height());
+    }
+
+    // Lines are joined by position: equal lines, such as the fifth verse's empty ones, each
+    // get their own break.
+    void verseLinesJoined_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("none") << QStringList{} << "";
+        QTest::newRow("one") << QStringList{"x"} << "x";
+        QTest::newRow("two") << QStringList{"a", "b"} << "a\r\nb";
+        QTest::newRow("two empty, then a line") << QStringList{"", "", "x"} << "\r\n\r\nx";
+        QTest::newRow("empty around a line") << QStringList{"", "x", ""} << "\r\nx\r\n";
+        QTest::newRow("equal lines") << QStringList{"a", "a", "a"} << "a\r\na\r\na";
+    }
+    void verseLinesJoined()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, joined);
+        std::vector<QByteArray> storage;
+        for (const QString& line : lines)
+            storage.push_back(line.toUtf8());
+        std::vector<const char*> pointers;
+        for (const QByteArray& line : storage)
+            pointers.push_back(line.constData());
+        windows::FragmentRecord record{};
+        record.verse = pointers;
+        record.closingText = pointers;
+        QCOMPARE(windows::FrmFragment::verse(record), joined);
+        QCOMPARE(windows::FrmFragment::closingText(record), joined);
+    }
+
+    // With literals, which a compiler may merge when they are equal.
+    void verseOfEqualLiterals()
+    {
+        static constexpr const char* lines[] = {"", "", "x"};
+        windows::FragmentRecord record{};
+        record.verse = lines;
+        QCOMPARE(windows::FrmFragment::verse(record), QString("\r\n\r\nx"));
     }
 
     void routeAgainOpensNoSecondWindow_data() { fragmentRows(); }
@@ -424,7 +466,8 @@ private slots:
         game.boxes.take();
         QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
         follow(game, Route::No);
-        QCOMPARE(::textBox(game, "frmFragment1", "txtFragment1")->text().size(), 282);
+        QCOMPARE(::textBox(game, "frmFragment1", "txtFragment1")->text().size(),
+                 golden::window("frmFragment1").textLength);
         QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
         settle();
         QCOMPARE(game.visible(), (QStringList{"frmTallix", "frmFragment1"}));

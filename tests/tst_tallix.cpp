@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window and the play-again window: the match as the player plays it.
 #include "support/game.h"
+#include "support/golden.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,11 +14,10 @@ using testsupport::settle;
 
 namespace {
 
-const QString computerWins = "I won this time but don't be disheartened.\n"
-                             "If at first you don't suceed, try and try again!";
-const QString playerWins =
-    "Well Done. You won\n"
-    "Please email " TALLIX_TEST_EMAIL " to tell me which combination of matchsticks you took.";
+const Box computerWins{golden::computerWins.title, golden::shown(golden::computerWins.text)};
+const Box playerWins{golden::playerWinsTitle,
+                     golden::shown(golden::playerWinsText(TALLIX_TEST_EMAIL))};
+const golden::Window& tallix = golden::window("frmTallix");
 
 const QList<bool> all = {true, true, true, true};
 const QList<bool> none = {false, false, false, false};
@@ -44,13 +44,16 @@ private slots:
         Game game;
         QCOMPARE(game.visible(), QStringList{"frmTallix"});
         QCOMPARE(game.loaded(), QStringList{"frmTallix"});
-        QCOMPARE(game.main().window()->windowTitle(), QString("Tallix with Orvane!"));
+        // Closing the play-again and rules windows at start-up did not create them.
+        QVERIFY(!game.session().find("frmPlayAgain"));
+        QVERIFY(!game.session().find("frmRules"));
+        QCOMPARE(game.main().window()->windowTitle(), QString(tallix.caption));
         QCOMPARE(game.text("lblNumberLeft"), QString("25"));
         QCOMPARE(game.text("lblMe"), QString("0"));
         QCOMPARE(game.text("lblYou"), QString("0"));
         QCOMPARE(game.text("lblDisplay"), QString());
-        QCOMPARE(game.text("Label1"), QString("ME"));
-        QCOMPARE(game.text("Label2"), QString("YOU"));
+        QCOMPARE(game.text("Label1"), QString(golden::control("frmTallix", "Label1").caption));
+        QCOMPARE(game.text("Label2"), QString(golden::control("frmTallix", "Label2").caption));
         QCOMPARE(game.takeButtonsEnabled(), all);
         QCOMPARE(game.state().MyPick, 0);
         QVERIFY(game.boxes.take().isEmpty());
@@ -60,32 +63,19 @@ private slots:
                  1);
     }
 
+    void everyWindowIsListed()
+    {
+        QCOMPARE(testsupport::formNames(),
+                 (QStringList{"frmTallix", "frmPlayAgain", "frmRules", "frmFragment1",
+                              "frmFragment2", "frmFragment3", "frmFragment4", "frmFragment5"}));
+    }
+
     void toolTips_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("lblMe") << "lblMe"
-                               << "This is the total number of matchsticks that I currently have.";
-        QTest::newRow("lblYou")
-            << "lblYou"
-            << "This is the total number of matchsticks that you currently have.";
-        QTest::newRow("lblDisplay") << "lblDisplay"
-                                    << "Abandon all hope ye who take me on ...";
-        QTest::newRow("lblNumberLeft") << "lblNumberLeft"
-                                       << "This is the number of matchsticks left.";
-        QTest::newRow("cmd1") << "cmd1"
-                              << "Press this to take one matchstick.";
-        QTest::newRow("cmd2") << "cmd2"
-                              << "Press this to take two matchsticks.";
-        QTest::newRow("cmd3") << "cmd3"
-                              << "Press this to take three matchsticks.";
-        QTest::newRow("cmd4") << "cmd4"
-                              << "Press this to take four matchsticks.";
-        QTest::newRow("Label1") << "Label1"
-                                << "Your greatest adversary";
-        QTest::newRow("Label2")
-            << "Label2"
-            << "Know thyself, know thy enemy. A hundred battles, a hundred victories.";
+        for (const golden::Control& control : tallix.controls)
+            QTest::addRow("%s", control.name) << control.name << control.toolTip;
     }
     void toolTips()
     {
@@ -159,7 +149,7 @@ private slots:
         setPosition(game, 1, 10, 14);
         const auto pick = game.state().MyPick;
         game.take(1);
-        QCOMPARE(game.boxes.take(), (QList<Box>{Box{"GameOver", computerWins}}));
+        QCOMPARE(game.boxes.take(), QList<Box>{computerWins});
         QCOMPARE(game.text("lblNumberLeft"), QString("0"));
         QCOMPARE(game.text("lblYou"), QString("11"));
         QCOMPARE(game.state().MyTotal, 14);
@@ -175,7 +165,7 @@ private slots:
         Game game;
         setPosition(game, 5, 9, 11);
         game.take(2);
-        QCOMPARE(game.boxes.take(), (QList<Box>{Box{"GameOver", computerWins}}));
+        QCOMPARE(game.boxes.take(), QList<Box>{computerWins});
         QCOMPARE(game.text("lblNumberLeft"), QString("0"));
         QCOMPARE(game.text("lblMe"), QString("14"));
         QCOMPARE(game.text("lblYou"), QString("11"));
@@ -191,8 +181,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         // The player's take of one ends the pile, then the totals decide.
-        QTest::newRow("player odd") << 10 << 14 << "GameOver" << computerWins;
-        QTest::newRow("player even") << 13 << 11 << "You are a genius!" << playerWins;
+        QTest::newRow("player odd") << 10 << 14 << computerWins.title << computerWins.text;
+        QTest::newRow("player even") << 13 << 11 << playerWins.title << playerWins.text;
     }
     void verdicts()
     {
@@ -201,13 +191,17 @@ private slots:
         Game game;
         setPosition(game, 1, you, me);
         bool mainVisibleBehindBox = false;
-        QTimer::singleShot(0, &game.session(),
-                           [&] { mainVisibleBehindBox = game.main().isVisible(); });
+        QList<bool> enabledBehindBox = all;
+        QTimer::singleShot(0, &game.session(), [&] {
+            mainVisibleBehindBox = game.main().isVisible();
+            enabledBehindBox = game.takeButtonsEnabled();
+        });
         game.take(1);
         QFETCH(QString, title);
         QFETCH(QString, text);
         QCOMPARE(game.boxes.take(), (QList<Box>{Box{title, text}}));
         QVERIFY(mainVisibleBehindBox);
+        QCOMPARE(enabledBehindBox, none);
         QVERIFY(!game.main().isVisible());
         QVERIFY(game.form("frmPlayAgain").isVisible());
     }
@@ -218,7 +212,7 @@ private slots:
         game.playToVerdict();
         const auto boxes = game.boxes.take();
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().title, QString("GameOver"));
+        QCOMPARE(boxes.first(), computerWins);
         QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
     }
 
@@ -236,10 +230,12 @@ private slots:
         if (rulesOpen)
             game.trigger("mnuGame");
         game.take(3);
-        const auto pick = game.state().MyPick;
         QPointer<QWidget> oldMain = game.main().window();
         game.playToVerdict();
         game.boxes.take();
+        // The computer's last take of the match, which the next match starts with.
+        const auto pick = game.state().MyPick;
+        QVERIFY(pick != 0);
         QCOMPARE(game.form("frmRules").isVisible(), rulesOpen);
         QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
         settle();
@@ -252,8 +248,7 @@ private slots:
         QCOMPARE(game.text("lblYou"), QString("0"));
         QCOMPARE(game.text("lblDisplay"), QString());
         QCOMPARE(game.takeButtonsEnabled(), all);
-        QVERIFY(game.state().MyPick != 0);
-        Q_UNUSED(pick);
+        QCOMPARE(game.state().MyPick, pick);
         QVERIFY(game.boxes.take().isEmpty());
     }
 
@@ -388,16 +383,8 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("box");
-        QTest::newRow("cmd4") << "cmd4" << QRect(368, 8, 33, 33);
-        QTest::newRow("cmd3") << "cmd3" << QRect(320, 8, 33, 33);
-        QTest::newRow("cmd2") << "cmd2" << QRect(272, 8, 33, 33);
-        QTest::newRow("cmd1") << "cmd1" << QRect(224, 8, 33, 33);
-        QTest::newRow("Label2") << "Label2" << QRect(344, 96, 33, 17);
-        QTest::newRow("Label1") << "Label1" << QRect(248, 96, 33, 17);
-        QTest::newRow("lblDisplay") << "lblDisplay" << QRect(224, 56, 177, 25);
-        QTest::newRow("lblYou") << "lblYou" << QRect(320, 120, 81, 73);
-        QTest::newRow("lblMe") << "lblMe" << QRect(224, 120, 81, 73);
-        QTest::newRow("lblNumberLeft") << "lblNumberLeft" << QRect(8, 8, 201, 185);
+        for (const golden::Control& control : tallix.controls)
+            QTest::addRow("%s", control.name) << control.name << control.box.toPixels();
     }
     void layout()
     {
@@ -406,7 +393,7 @@ private slots:
         Game game;
         QWidget* widget = game.control<QWidget>("frmTallix", control.toLatin1().constData());
         QCOMPARE(widget->geometry(), box);
-        QCOMPARE(game.main().window()->client()->size(), QSize(416, 227));
+        QCOMPARE(game.main().window()->client()->size(), tallix.client.toPixels());
     }
 
     void looks()
@@ -513,9 +500,10 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("box");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("cmdYes") << "cmdYes" << QRect(24, 56, 113, 33) << "YES";
-        QTest::newRow("cmdNo") << "cmdNo" << QRect(176, 56, 113, 33) << "NO";
-        QTest::newRow("Label1") << "Label1" << QRect(24, 8, 265, 33) << "Play again?";
+        for (const golden::Control& control : golden::window("frmPlayAgain").controls) {
+            QTest::addRow("%s", control.name)
+                << control.name << control.box.toPixels() << control.caption;
+        }
     }
     void playAgainWindow()
     {
@@ -525,9 +513,11 @@ private slots:
         Game game;
         game.playToVerdict();
         ui::Form& form = game.form("frmPlayAgain");
-        QCOMPARE(form.window()->windowTitle(), QString("Play Again?"));
-        QCOMPARE(form.window()->client()->size(), QSize(317, 104));
-        QVERIFY(!(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint));
+        const golden::Window& expected = golden::window("frmPlayAgain");
+        QCOMPARE(form.window()->windowTitle(), QString(expected.caption));
+        QCOMPARE(form.window()->client()->size(), expected.client.toPixels());
+        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint),
+                 expected.minimize);
         QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.window()->windowIcon().pixmap(32).isNull());
         QWidget* widget = form.control<QWidget>(control.toLatin1().constData());
@@ -544,8 +534,7 @@ private slots:
         Game game;
         game.state().YourTotal = 254;
         game.take(4);
-        QCOMPARE(game.boxes.take(),
-                 (QList<Box>{Box{"Tallix with Orvane!", "Overflow in YourTotal"}}));
+        QCOMPARE(game.boxes.take(), (QList<Box>{Box{tallix.caption, "Overflow in YourTotal"}}));
         QVERIFY(game.ended());
     }
 };

@@ -31,9 +31,7 @@ int main(int argc, char* argv[])
     ui::Session session;
     match::registerForms(session);
     windows::registerForms(session);
-    const QStringList names = {"frmTallix",    "frmPlayAgain", "frmRules",     "frmFragment1",
-                               "frmFragment2", "frmFragment3", "frmFragment4", "frmFragment5"};
-    for (const QString& name : names) {
+    for (const QString& name : session.names()) {
         ui::Form& form = session.form(name);
         form.show();
         QApplication::processEvents();

@@ -153,6 +153,11 @@ void Form::close()
     session_->checkForEnd();
 }
 
+void Form::missingControl(const char* name) const
+{
+    qFatal("%s has no control named %s", qPrintable(name_), name);
+}
+
 void Form::dblClicked()
 {
     if (!session_->hasEnded())
@@ -190,6 +195,8 @@ Session& Session::current()
 
 void Session::add(const QString& name, Factory factory)
 {
+    if (!factories_.contains(name))
+        names_.append(name);
     factories_[name] = std::move(factory);
 }
 
@@ -210,6 +217,13 @@ Form* Session::find(const QString& name) const
 {
     const auto it = forms_.find(name);
     return it == forms_.end() ? nullptr : it->second.get();
+}
+
+Form* Session::existing(const QString& name) const
+{
+    if (!factories_.contains(name))
+        qFatal("No window is named %s", qPrintable(name));
+    return find(name);
 }
 
 void Session::end()
@@ -277,12 +291,14 @@ void show(const QString& name)
 
 void hide(const QString& name)
 {
-    form(name).hide();
+    if (Form* form = Session::current().existing(name))
+        form->hide();
 }
 
 void close(const QString& name)
 {
-    form(name).close();
+    if (Form* form = Session::current().existing(name))
+        form->close();
 }
 
 void end()

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -76,6 +77,15 @@ public:
 protected:
     // Creates the controls and connects their events; runs each time the form is loaded.
     virtual void build(Window& window) = 0;
+    // For build(): the control of that name, which the form cannot do without; a missing one
+    // stops the program there, naming it, rather than as a null pointer in some later handler.
+    template <typename T> T* need(const char* name) const
+    {
+        T* found = control<T>(name);
+        if (!found)
+            missingControl(name);
+        return found;
+    }
     virtual void onInitialize() {}
     virtual void onLoad() {}
     virtual void onUnload() {}
@@ -88,6 +98,7 @@ private:
 
     void dblClicked();
     void discard();
+    [[noreturn]] void missingControl(const char* name) const;
 
     QString name_;
     WindowLayout layout_;
@@ -97,9 +108,9 @@ private:
     bool unloading_ = false;
 };
 
-// The window services of one run: each named form exists once and is created when first named;
-// the run ends at end() or, judged once the current handler has finished, when a close leaves no
-// form loaded (a hidden one still counts) or none visible.
+// The window services of one run: each named form exists once and is created when first shown
+// or referred to; closing or hiding a form that does not exist yet does nothing. The run ends at
+// end() or, judged once the current handler has finished, when a close leaves no form visible.
 class Session : public QObject
 {
     Q_OBJECT
@@ -113,8 +124,12 @@ public:
     static Session& current();
 
     void add(const QString& name, Factory factory);
+    // Every registered form's name, in the order of registration.
+    const QStringList& names() const { return names_; }
     Form& form(const QString& name);
     Form* find(const QString& name) const;
+    // As find(), but a name that no form is registered under is a fault of the caller.
+    Form* existing(const QString& name) const;
 
     void end();
     bool hasEnded() const { return ended_; }
@@ -131,6 +146,7 @@ private:
     bool anyVisible() const;
 
     std::map<QString, Factory> factories_;
+    QStringList names_;
     std::map<QString, std::unique_ptr<Form>> forms_;
     std::vector<QPointer<QMessageBox>> boxes_;
     bool ended_ = false;

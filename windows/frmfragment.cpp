@@ -126,10 +126,10 @@ constexpr FontSpec buttonFont{Face::Palatino, 8.25, true, true};
 QString joinLines(std::span<const char* const> lines)
 {
     QString text;
-    for (const char* line : lines) {
-        if (!text.isEmpty() || line != lines.front())
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             text += QLatin1String("\r\n");
-        text += QString::fromUtf8(line);
+        text += QString::fromUtf8(lines[i]);
     }
     return text;
 }
@@ -173,14 +173,15 @@ void FrmFragment::build(ui::Window& window)
         record_.buttonFirst ? std::vector{button, text} : std::vector{text, button};
     addControls(window.client(), controls);
     // Nothing here is to be typed into: the ordinary pointer, not a text cursor, over the verse.
-    control<TextBox>(record_.textBox)->viewport()->setCursor(Qt::ArrowCursor);
-    QObject::connect(control<Button>(record_.button), &QPushButton::clicked, window.client(),
+    textBox_ = need<TextBox>(record_.textBox);
+    textBox_->viewport()->setCursor(Qt::ArrowCursor);
+    QObject::connect(need<Button>(record_.button), &QPushButton::clicked, window.client(),
                      [] { ui::end(); });
 }
 
 void FrmFragment::onLoad()
 {
-    control<TextBox>(record_.textBox)->setText(verse(record_));
+    textBox_->setText(verse(record_));
 }
 
 void FrmFragment::onUnload()

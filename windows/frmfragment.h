@@ -5,6 +5,10 @@
 
 #include <span>
 
+namespace ui {
+class TextBox;
+}
+
 namespace windows {
 
 // What sets one fragment window apart from the others.
@@ -45,6 +49,7 @@ protected:
 
 private:
     const FragmentRecord& record_;
+    ui::TextBox* textBox_ = nullptr; // of the loaded window
 };
 
 } // namespace windows

@@ -31,14 +31,14 @@ void FrmPlayAgain::build(ui::Window& window)
 {
     QWidget* client = window.client();
     addControls(client, controls);
-    QObject::connect(control<Button>("cmdYes"), &QPushButton::clicked, client, [] {
+    QObject::connect(need<Button>("cmdYes"), &QPushButton::clicked, client, [] {
         // The main window is hidden; loading it afresh starts the next match.
         ui::close(QStringLiteral("frmTallix"));
         ui::show(QStringLiteral("frmTallix"));
     });
-    QObject::connect(control<Button>("cmdNo"), &QPushButton::clicked, client,
+    QObject::connect(need<Button>("cmdNo"), &QPushButton::clicked, client,
                      [] { ui::show(QStringLiteral("frmFragment1")); });
-    QObject::connect(control<Label>("Label1"), &Label::clicked, client,
+    QObject::connect(need<Label>("Label1"), &Label::clicked, client,
                      [] { ui::show(QStringLiteral("frmFragment3")); });
 }
 

@@ -71,7 +71,8 @@ QString FrmRules::rulesText()
 void FrmRules::build(ui::Window& window)
 {
     addControls(window.client(), controls);
-    QObject::connect(control<Button>("cmdLetsgo"), &QPushButton::clicked, window.client(), [this] {
+    txtRules_ = need<TextBox>("txtRules");
+    QObject::connect(need<Button>("cmdLetsgo"), &QPushButton::clicked, window.client(), [this] {
         hide();
         close();
     });
@@ -79,7 +80,7 @@ void FrmRules::build(ui::Window& window)
 
 void FrmRules::onLoad()
 {
-    control<TextBox>("txtRules")->setText(rulesText());
+    txtRules_->setText(rulesText());
 }
 
 } // namespace windows

@@ -3,6 +3,10 @@
 
 #include "ui/forms.h"
 
+namespace ui {
+class TextBox;
+}
+
 namespace windows {
 
 // The story and the rules of the game.
@@ -18,6 +22,9 @@ public:
 protected:
     void build(ui::Window& window) override;
     void onLoad() override;
+
+private:
+    ui::TextBox* txtRules_ = nullptr; // of the loaded window
 };
 
 } // namespace windows

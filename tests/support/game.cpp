@@ -29,10 +29,18 @@ match::FrmTallix& Game::main()
     return static_cast<match::FrmTallix&>(session_->form("frmTallix"));
 }
 
+QStringList formNames()
+{
+    ui::Session session;
+    match::registerForms(session);
+    windows::registerForms(session);
+    return session.names();
+}
+
 QStringList Game::loaded() const
 {
     QStringList names;
-    for (const QString& name : allForms) {
+    for (const QString& name : session_->names()) {
         if (const ui::Form* form = session_->find(name); form && form->isLoaded())
             names.append(name);
     }

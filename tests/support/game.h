@@ -13,10 +13,8 @@
 
 namespace testsupport {
 
-inline const QStringList allForms = {
-    "frmTallix",    "frmPlayAgain", "frmRules",     "frmFragment1",
-    "frmFragment2", "frmFragment3", "frmFragment4", "frmFragment5",
-};
+// The game's windows in the order the session lists them, for when no game runs.
+QStringList formNames();
 
 // A run of the game as it starts: the main window with a fresh match.
 class Game
@@ -30,7 +28,7 @@ public:
     match::FrmTallix& main();
     match::Match& state() { return main().state(); }
     bool ended() const { return session_->hasEnded(); }
-    QStringList visible() const { return visibleForms(*session_, allForms); }
+    QStringList visible() const { return visibleForms(*session_); }
     QStringList loaded() const;
 
     template <typename T> T* control(const QString& formName, const char* name)

@@ -84,10 +84,10 @@ void requestClose(QWidget* window)
     QApplication::sendEvent(window, &event);
 }
 
-QStringList visibleForms(const ui::Session& session, const QStringList& names)
+QStringList visibleForms(const ui::Session& session)
 {
     QStringList visible;
-    for (const QString& name : names) {
+    for (const QString& name : session.names()) {
         if (const ui::Form* form = session.find(name); form && form->isVisible())
             visible.append(name);
     }

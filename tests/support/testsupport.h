@@ -47,7 +47,8 @@ bool activate(QWidget* window);
 // Asks a window to close, as its close box does.
 void requestClose(QWidget* window);
 
-QStringList visibleForms(const ui::Session& session, const QStringList& names);
+// The session's forms that are visible, in the order it lists them.
+QStringList visibleForms(const ui::Session& session);
 
 } // namespace testsupport
 
