@@ -41,12 +41,13 @@ constexpr ControlSpec controls[] = {
     {.name = "lblDisplay", .kind = Kind::Label, .box = {3360, 840, 2655, 375}, .font = arial(12),
      .border = Border::Sunken, .centred = true, .accessibleName = "Status line"},
     {.name = "lblYou", .kind = Kind::Label, .box = {4800, 1800, 1215, 1095}, .font = arial(50.25),
-     .border = Border::Sunken, .centred = true},
+     .border = Border::Sunken, .centred = true, .accessibleName = "Your total"},
     {.name = "lblMe", .kind = Kind::Label, .box = {3360, 1800, 1215, 1095}, .font = arial(50.25),
-     .border = Border::Sunken, .centred = true},
+     .border = Border::Sunken, .centred = true, .accessibleName = "My total"},
     {.name = "lblNumberLeft", .kind = Kind::Label, .box = {120, 120, 3015, 2775},
      .font = arial(120), .border = Border::Flat, .background = SystemColour::Menu,
-     .foreground = SystemColour::WindowText, .centred = true},
+     .foreground = SystemColour::WindowText, .centred = true,
+     .accessibleName = "Matchsticks left"},
 };
 // clang-format on
 
@@ -123,7 +124,10 @@ void FrmTallix::build(ui::Window& window)
 
 void FrmTallix::onInitialize()
 {
+    // A screen reader presents the window as it opens; a new match is news only later.
+    starting_ = true;
     newMatch();
+    starting_ = false;
 }
 
 void FrmTallix::onLoad()
@@ -157,11 +161,13 @@ void FrmTallix::newMatch()
     for (std::size_t i = 0; i < std::size(toolTips); ++i)
         controls_.toolTipped[i]->setToolTip(QString::fromUtf8(toolTips[i].text));
     guarded([this] { ButtonEnabled(); });
+    if (!starting_)
+        announce(newMatchAnnouncement());
 }
 
 void FrmTallix::take(int count)
 {
-    // The rule's arithmetic is the match's; what the window shows is its own procedures'.
+    // The match does the arithmetic; the window's own procedures show it and end the match.
     guarded([this, count] {
         // Once, first: no take can be pressed again until the turn is decided, and a take that
         // ends the match leaves all four off behind the verdict.
@@ -169,11 +175,14 @@ void FrmTallix::take(int count)
         match_.NumLeft(static_cast<int16_t>(count));
         match_.addYourTake(count);
         YourMove();
+        if (match_.SticksLeft == 0)
+            announce(turnAnnouncement(count, std::nullopt, match_));
         CheckWinner();
         if (match_.SticksLeft == 0)
             return;
         match_.ChooseTake();
         MyMove();
+        announce(turnAnnouncement(count, match_.MyPick, match_));
         CheckWinner();
     });
 
@@ -227,6 +236,12 @@ void FrmTallix::CheckWinner()
                    QString::fromUtf8(message.title.data(), qsizetype(message.title.size())));
     ui::show(QStringLiteral("frmPlayAgain"));
     hide();
+}
+
+void FrmTallix::announce(const std::string& sentence)
+{
+    if (window())
+        ui::announce(window(), QString::fromStdString(sentence));
 }
 
 void FrmTallix::setCaption(ui::Label* label, int value)

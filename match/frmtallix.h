@@ -5,6 +5,7 @@
 #include "ui/forms.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -44,12 +45,15 @@ private:
     void CheckWinner();
 
     static void setCaption(ui::Label* label, int value);
+    void announce(const std::string& sentence);
     // Runs a handler; a failed range test stops it, is reported and ends the game.
     template <typename Handler> void guarded(Handler&& handler);
 
     match::Match match_;
+    bool starting_ = false;
 
-    // The controls the procedures use, found once each time the window is built.
+    // The controls the procedures use, found once each time the window is built; they are the
+    // loaded window's.
     struct Controls
     {
         std::array<ui::Button*, maxTake> cmd{}; // cmd1 to cmd4

@@ -118,4 +118,23 @@ VerdictMessage verdictMessage(Verdict verdict, std::string_view contactEmail)
     return {"You are a genius!", text};
 }
 
+std::string turnAnnouncement(int yourTake, std::optional<int> myTake, const Match& after)
+{
+    // Numbers without nouns, so that no count needs a plural.
+    std::string sentence = "You took " + std::to_string(yourTake) + ".";
+    if (myTake)
+        sentence += " I took " + std::to_string(*myTake) + ".";
+    sentence += " " + std::to_string(after.SticksLeft) + " left.";
+    sentence +=
+        " Me " + std::to_string(after.MyTotal) + ", you " + std::to_string(after.YourTotal) + ".";
+    if (after.SticksLeft > 0)
+        sentence += " Your turn.";
+    return sentence;
+}
+
+std::string newMatchAnnouncement()
+{
+    return "New match. " + std::to_string(opening) + " matchsticks. Your turn.";
+}
+
 } // namespace match

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,5 +74,10 @@ struct VerdictMessage
 };
 
 VerdictMessage verdictMessage(Verdict verdict, std::string_view contactEmail);
+
+// What a screen reader says after a turn: the two takes (none by the computer when the player
+// emptied the pile), then the position they left.
+std::string turnAnnouncement(int yourTake, std::optional<int> myTake, const Match& after);
+std::string newMatchAnnouncement();
 
 } // namespace match

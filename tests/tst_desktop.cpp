@@ -90,10 +90,10 @@ private slots:
         const Row rows[] = {
             {"cmd1", "frmTallix", "cmd1", button},
             {"cmd4", "frmTallix", "cmd4", button},
-            {"pile", "frmTallix", "lblNumberLeft", text, "0"},
-            {"my total", "frmTallix", "lblMe", text, "16"},
-            {"your total", "frmTallix", "lblYou", text, "9"},
-            {"status", "frmTallix", "lblDisplay", text, "I took 3. It is your turn"},
+            {"pile", "frmTallix", "lblNumberLeft", text, "Matchsticks left"},
+            {"my total", "frmTallix", "lblMe", text, "My total"},
+            {"your total", "frmTallix", "lblYou", text, "Your total"},
+            {"status", "frmTallix", "lblDisplay", text, "Status line"},
             {"ME", "frmTallix", "Label1", text},
             {"YOU", "frmTallix", "Label2", text},
             {"YES", "frmPlayAgain", "cmdYes", button},
@@ -157,16 +157,16 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Name), caption);
     }
 
-    // An empty status line still has a name; a shown one is read as it stands.
+    // The status line keeps its name whatever it shows; its text is read through its text.
     void statusLineName()
     {
         Game game;
         QWidget* status = game.control<QWidget>("frmTallix", "lblDisplay");
         QCOMPARE(accessible(status)->text(QAccessible::Name), QString("Status line"));
         game.take(2);
-        QCOMPARE(accessible(status)->text(QAccessible::Name), QString("I took 4. It is your turn"));
-        game.trigger("mnuNew");
         QCOMPARE(accessible(status)->text(QAccessible::Name), QString("Status line"));
+        QCOMPARE(accessible(status)->textInterface()->text(0, 25),
+                 QString("I took 4. It is your turn"));
     }
 
     void disabledTakeButtonsAreUnavailable()

@@ -79,7 +79,7 @@ int strayBreaks(const QString& text)
     return int(QString(text).remove("\r\n").count(QRegularExpression("[\r\n]")));
 }
 
-const golden::Window& rules = golden::window("frmRules");
+const golden::Window& goldenRules = golden::window("frmRules");
 
 // How a player reaches each fragment window.
 Route routeTo(const QString& form)
@@ -152,14 +152,14 @@ private slots:
         Game game;
         game.trigger("mnuGame");
         const QString text = textBox(game, "frmRules", "txtRules")->text();
-        QCOMPARE(text.size(), rules.textLength);
+        QCOMPARE(text.size(), goldenRules.textLength);
         QVERIFY(text.startsWith("    Since ancient times, this method has been used by two"));
         QVERIFY(text.endsWith("'to tallix with somebody'. Varnak the Great and Tolum Zhar were "
                               "masters of this method."));
         const QStringList paragraphs = text.split("\r\n\r\n");
         QCOMPARE(paragraphs.size(), 4);
         // Every line break is CR LF, and only the empty lines between paragraphs break.
-        QCOMPARE(lineBreaks(text), rules.lines - 1);
+        QCOMPARE(lineBreaks(text), goldenRules.lines - 1);
         QCOMPARE(strayBreaks(text), 0);
         QVERIFY(paragraphs[0].startsWith("    S"));
         for (int i = 1; i < 4; ++i)
@@ -178,9 +178,10 @@ private slots:
         game.trigger("mnuGame");
         ui::Form& form = game.form("frmRules");
         QVERIFY(form.isVisible());
-        QCOMPARE(form.window()->windowTitle(), QString(rules.caption));
-        QCOMPARE(form.window()->client()->size(), rules.client.toPixels());
-        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint), rules.minimize);
+        QCOMPARE(form.window()->windowTitle(), QString(goldenRules.caption));
+        QCOMPARE(form.window()->client()->size(), goldenRules.client.toPixels());
+        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint),
+                 goldenRules.minimize);
         QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!form.window()->windowIcon().pixmap(16).isNull());
         ui::TextBox* box = textBox(game, "frmRules", "txtRules");
@@ -204,8 +205,8 @@ private slots:
         box->setFocus();
         QTest::keyClicks(box, "abc");
         QTest::keyClick(box, Qt::Key_Delete);
-        QCOMPARE(box->text().size(), rules.textLength);
-        QCOMPARE(box->toPlainText().size(), rules.textLength - (rules.lines - 1));
+        QCOMPARE(box->text().size(), goldenRules.textLength);
+        QCOMPARE(box->toPlainText().size(), goldenRules.textLength - (goldenRules.lines - 1));
     }
 
     void rulesShownTwiceIsOneWindow()
@@ -255,7 +256,7 @@ private slots:
         // Opened again: a new window with the whole text from its start.
         game.trigger("mnuGame");
         QVERIFY(game.form("frmRules").window() != nullptr);
-        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), rules.textLength);
+        QCOMPARE(textBox(game, "frmRules", "txtRules")->text().size(), goldenRules.textLength);
         QCOMPARE(textBox(game, "frmRules", "txtRules")->verticalScrollBar()->value(), 0);
     }
 
@@ -529,21 +530,26 @@ private slots:
         QTest::addColumn<QPoint>("where");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<bool>("ended");
-        QTest::newRow("play-again free area")
-            << "frmPlayAgain" << playAgainFree << QStringList{"frmFragment4"} << false;
-        QTest::newRow("play-again left strip")
-            << "frmPlayAgain" << QPoint(10, 50) << QStringList{"frmFragment4"} << false;
-        QTest::newRow("play-again label")
-            << "frmPlayAgain" << QPoint(150, 24) << QStringList{"frmFragment3"} << false;
-        QTest::newRow("fragment 4 free area")
-            << "frmFragment4" << fragment4Free << QStringList{"frmFragment5"} << false;
-        QTest::newRow("fragment 4 right strip")
-            << "frmFragment4" << QPoint(360, 60) << QStringList{"frmFragment5"} << false;
-        QTest::newRow("fragment 4 text box")
-            << "frmFragment4" << QPoint(100, 50) << QStringList{} << false;
-        // Its first click presses the button.
-        QTest::newRow("fragment 4 button")
-            << "frmFragment4" << QPoint(180, 140) << QStringList{} << true;
+        struct Row
+        {
+            const char* tag;
+            const char* form;
+            QPoint where;
+            QStringList opened;
+            bool ended = false;
+        };
+        const Row rows[] = {
+            {"play-again free area", "frmPlayAgain", playAgainFree, {"frmFragment4"}},
+            {"play-again left strip", "frmPlayAgain", {10, 50}, {"frmFragment4"}},
+            {"play-again label", "frmPlayAgain", {150, 24}, {"frmFragment3"}},
+            {"fragment 4 free area", "frmFragment4", fragment4Free, {"frmFragment5"}},
+            {"fragment 4 right strip", "frmFragment4", {360, 60}, {"frmFragment5"}},
+            {"fragment 4 text box", "frmFragment4", {100, 50}, {}},
+            // Its first click presses the button.
+            {"fragment 4 button", "frmFragment4", {180, 140}, {}, true},
+        };
+        for (const Row& row : rows)
+            QTest::addRow("%s", row.tag) << row.form << row.where << row.opened << row.ended;
     }
     void doubleClicks()
     {

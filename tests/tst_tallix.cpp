@@ -93,22 +93,24 @@ private slots:
         QTest::addColumn<QString>("me");
         QTest::addColumn<QString>("you");
         QTest::addColumn<QString>("status");
-        QTest::newRow("1") << 1 << "23"
-                           << "1"
-                           << "1"
-                           << "I took 1. It is your turn";
-        QTest::newRow("2") << 2 << "19"
-                           << "4"
-                           << "2"
-                           << "I took 4. It is your turn";
-        QTest::newRow("3") << 3 << "18"
-                           << "4"
-                           << "3"
-                           << "I took 4. It is your turn";
-        QTest::newRow("4") << 4 << "19"
-                           << "2"
-                           << "4"
-                           << "I took 2. It is your turn";
+        struct Row
+        {
+            int take;
+            const char* left;
+            const char* me;
+            const char* you;
+            const char* status;
+        };
+        const Row rows[] = {
+            {1, "23", "1", "1", "I took 1. It is your turn"},
+            {2, "19", "4", "2", "I took 4. It is your turn"},
+            {3, "18", "4", "3", "I took 4. It is your turn"},
+            {4, "19", "2", "4", "I took 2. It is your turn"},
+        };
+        for (const Row& row : rows) {
+            QTest::addRow("%d", row.take)
+                << row.take << row.left << row.me << row.you << row.status;
+        }
     }
     void firstTurn()
     {

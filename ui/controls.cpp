@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +34,169 @@ QStringList families(Face face)
         break;
     }
     return {};
+}
+
+// Where a label's text lies in it, laid out as the label lays it out.
+class LabelText
+{
+public:
+    explicit LabelText(const QLabel& label) : layout_(label.text(), label.font())
+    {
+        const QRect room = label.contentsRect();
+        QTextOption option(label.alignment() & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout_.setTextOption(option);
+        layout_.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(room.width());
+            line.setPosition({0, height});
+            height += line.height();
+        }
+        layout_.endLayout();
+        qreal top = room.top();
+        if (label.alignment() & Qt::AlignVCenter)
+            top += (room.height() - height) / 2;
+        else if (label.alignment() & Qt::AlignBottom)
+            top += room.height() - height;
+        origin_ = QPointF(room.left(), top);
+    }
+
+    // In the label's coordinates.
+    QRect characterRect(int offset) const
+    {
+        const QTextLine line = layout_.lineForTextPosition(offset);
+        if (!line.isValid())
+            return {};
+        const qreal left = line.cursorToX(offset);
+        const qreal right = line.cursorToX(offset + 1);
+        return QRectF(origin_ + QPointF(left, line.y()), QSizeF(right - left, line.height()))
+            .toAlignedRect();
+    }
+
+    int offsetAt(QPoint point) const
+    {
+        const QPointF inside = QPointF(point) - origin_;
+        for (int i = 0; i < layout_.lineCount(); ++i) {
+            const QTextLine line = layout_.lineAt(i);
+            if (inside.y() >= line.y() && inside.y() < line.y() + line.height())
+                return line.xToCursor(inside.x(), QTextLine::CursorOnCharacter);
+        }
+        return -1;
+    }
+
+private:
+    QTextLayout layout_;
+    QPointF origin_;
+};
+
+// Qt's own labels give screen readers their text only as a name, which readers do not follow
+// as it changes; this gives what the label shows as text, and a set name stays its name.
+class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            const QString name = widget()->accessibleName();
+            return name.isEmpty() ? label()->text() : name;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    // Nothing in a label can be selected or edited.
+    void selection(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = label()->text();
+        if (startOffset < 0 || endOffset < startOffset || startOffset > all.size())
+            return {};
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(label()->text().size()); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QRect rect = LabelText(*label()).characterRect(offset);
+        return rect.isNull() ? rect : rect.translated(label()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return LabelText(*label()).offsetAt(label()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = offset < 0 ? 0 : offset;
+        *endOffset = *startOffset;
+        if (offset >= 0 && offset < characterCount()) {
+            *startOffset = 0;
+            *endOffset = characterCount();
+        }
+        return {};
+    }
+
+private:
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+};
+
+// Invisible to the eye; a screen reader speaks its name each time it reports being shown.
+class Notice : public QWidget
+{
+public:
+    explicit Notice(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ui_notice"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+    }
+};
+
+Notice* findNotice(const QWidget& window)
+{
+    for (QObject* child : window.children()) {
+        if (auto* notice = dynamic_cast<Notice*>(child))
+            return notice;
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Label::staticMetaObject.className()))
+        return new LabelAccessible(static_cast<QLabel*>(object));
+    if (auto* notice = dynamic_cast<Notice*>(object))
+        return new QAccessibleWidget(notice, QAccessible::Notification);
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 } // namespace
@@ -83,20 +249,18 @@ void Button::keyPressEvent(QKeyEvent* event)
 
 Label::Label(QWidget* parent) : QLabel(parent)
 {
+    installAccessibleFactory();
     setTextFormat(Qt::PlainText);
 }
 
 void Label::setCaption(const QString& caption)
 {
+    const QString old = text();
     setText(caption);
-    // A set accessible name hides the text from screen readers, so it stands only for no text.
-    setAccessibleName(caption.isEmpty() ? nameWhenEmpty_ : QString());
-}
-
-void Label::setNameWhenEmpty(const QString& name)
-{
-    nameWhenEmpty_ = name;
-    setCaption(text());
+    if (old != caption && QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent event(this, 0, old, caption);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Label::mousePressEvent(QMouseEvent* event)
@@ -185,7 +349,7 @@ QWidget* create(QWidget* client, const ControlSpec& entry)
     case Kind::Label: {
         auto* label = new Label(client);
         if (entry.accessibleName)
-            label->setNameWhenEmpty(QString::fromUtf8(entry.accessibleName));
+            label->setAccessibleName(QString::fromUtf8(entry.accessibleName));
         label->setCaption(caption);
         label->setWordWrap(true);
         label->setAlignment(entry.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
@@ -207,6 +371,20 @@ QWidget* create(QWidget* client, const ControlSpec& entry)
 }
 
 } // namespace
+
+void announce(QWidget* window, const QString& sentence)
+{
+    installAccessibleFactory();
+    Notice* notice = findNotice(*window);
+    if (!notice) {
+        notice = new Notice(window);
+        notice->hide(); // and so never shown again with the window, repeating an old sentence
+    }
+    notice->setAccessibleName(sentence);
+    // Showing it tells readers; it hides again at once.
+    notice->show();
+    notice->hide();
+}
 
 void addControls(QWidget* client, std::span<const ControlSpec> controls)
 {

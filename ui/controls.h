@@ -51,7 +51,7 @@ struct ControlSpec
     bool centred = false;
     ScrollBars scrollBars = ScrollBars::None;
     int tabIndex = -1; // -1: the table's order
-    // What a screen reader calls the control; for a label, only while it shows no text.
+    // What a screen reader calls the control; a label still gives what it shows as its text.
     const char* accessibleName = nullptr;
 };
 
@@ -74,9 +74,8 @@ class Label : public QLabel
 public:
     explicit Label(QWidget* parent = nullptr);
 
-    // Sets the text; while it is empty, the label keeps a name for screen readers.
+    // Sets the text and tells screen readers, which read it through the label's text interface.
     void setCaption(const QString& caption);
-    void setNameWhenEmpty(const QString& name);
 
 signals:
     void clicked();
@@ -88,7 +87,6 @@ protected:
 
 private:
     bool pressed_ = false;
-    QString nameWhenEmpty_;
 };
 
 // A locked, wrapping text box. It keeps the text exactly as set (line breaks as CR LF);
@@ -105,6 +103,10 @@ public:
 private:
     QString text_;
 };
+
+// Has screen readers speak a sentence about what just happened in `window`, without changing
+// anything on the screen. It interrupts nothing: a reader speaks it after the focus moves.
+void announce(QWidget* window, const QString& sentence);
 
 // Creates the controls of a layout table on `client` in table order, and chains those that take
 // the focus by tab index.

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader is told while a blind player plays: one sentence after every turn, at the
+// end of a match and at a new one, and what each label of the board shows.
+#include "support/game.h"
+#include "ui/controls.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+using testsupport::Game;
+
+namespace {
+
+struct Heard
+{
+    QString sentence;
+    bool boxOpen;     // a modal message box was already up
+    bool windowShown; // the main window was on the screen
+};
+
+// Announcements: objects in the notification role reporting that they are shown.
+QList<Heard> heard;
+// The texts labels reported as changed, by label.
+QList<QPair<QString, QString>> textChanges;
+
+void record(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (!iface)
+        return;
+    if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification) {
+        const QWidget* main = ui::form(QStringLiteral("frmTallix")).window();
+        heard.append({iface->text(QAccessible::Name), QApplication::activeModalWidget() != nullptr,
+                      main && main->isVisible()});
+    } else if (event->type() == QAccessible::TextUpdated) {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        textChanges.append({event->object()->objectName(), update->textInserted()});
+    }
+}
+
+QStringList sentences()
+{
+    QStringList all;
+    for (const Heard& h : heard)
+        all.append(h.sentence);
+    return all;
+}
+
+QString newMatch()
+{
+    return QStringLiteral("New match. 25 matchsticks. Your turn.");
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler(record);
+        // What a screen reader's arrival does; QT_ACCESSIBILITY=0 only keeps the bridge away.
+        QPlatformAccessibility* platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+    void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
+    void init()
+    {
+        heard.clear();
+        textChanges.clear();
+    }
+
+    // Opening the game announces nothing: the reader presents the window and its focused button.
+    void startUpIsQuiet()
+    {
+        Game game;
+        QCOMPARE(sentences(), QStringList());
+    }
+
+    void turnIsAnnounced_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("mine");
+        QTest::addColumn<int>("yours");
+        QTest::addColumn<int>("take");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("first turn")
+            << 25 << 0 << 0 << 2 << "You took 2. I took 4. 19 left. Me 4, you 2. Your turn."
+            << false;
+        QTest::newRow("one left") << 5 << 13 << 7 << 1
+                                  << "You took 1. I took 3. 1 left. Me 16, you 8. Your turn."
+                                  << false;
+        QTest::newRow("computer empties the pile")
+            << 5 << 10 << 10 << 1 << "You took 1. I took 4. 0 left. Me 14, you 11." << true;
+        QTest::newRow("player empties the pile")
+            << 1 << 16 << 8 << 1 << "You took 1. 0 left. Me 16, you 9." << true;
+        QTest::newRow("player empties the pile with 3")
+            << 3 << 12 << 10 << 3 << "You took 3. 0 left. Me 12, you 13." << true;
+    }
+    void turnIsAnnounced()
+    {
+        QFETCH(int, left);
+        QFETCH(int, mine);
+        QFETCH(int, yours);
+        QFETCH(int, take);
+        QFETCH(QString, sentence);
+        QFETCH(bool, over);
+        Game game;
+        game.state().SticksLeft = static_cast<int16_t>(left);
+        game.state().MyTotal = static_cast<uint8_t>(mine);
+        game.state().YourTotal = static_cast<uint8_t>(yours);
+        game.main().ButtonEnabled();
+        game.take(take);
+        QCOMPARE(sentences(), QStringList{sentence});
+        // Spoken while the window is still up and before the verdict box takes the focus.
+        QVERIFY(heard.front().windowShown);
+        QVERIFY(!heard.front().boxOpen);
+        QCOMPARE(game.boxes.take().size(), over ? 1 : 0);
+    }
+
+    // A whole match through the real buttons: each take is announced once, with the numbers the
+    // board shows; a button that cannot be pressed announces nothing.
+    void wholeMatch()
+    {
+        Game game;
+        int turns = 0;
+        while (game.main().isVisible()) {
+            const qsizetype before = heard.size();
+            const int mine = game.text("lblMe").toInt();
+            game.take(1);
+            QCOMPARE(heard.size(), before + 1);
+            QString expected = QStringLiteral("You took 1.");
+            if (const int took = game.text("lblMe").toInt() - mine; took > 0)
+                expected += QStringLiteral(" I took %1.").arg(took);
+            expected +=
+                QStringLiteral(" %1 left. Me %2, you %3.")
+                    .arg(game.text("lblNumberLeft"), game.text("lblMe"), game.text("lblYou"));
+            if (game.state().SticksLeft > 0)
+                expected += QStringLiteral(" Your turn.");
+            QCOMPARE(heard.back().sentence, expected);
+            ++turns;
+            QVERIFY(turns <= 25);
+        }
+        QCOMPARE(game.boxes.take().size(), 1);
+        QCOMPARE(game.text("lblNumberLeft"), QString("0"));
+        const qsizetype atEnd = heard.size();
+        QCOMPARE(atEnd, turns);
+        // The hidden window's buttons are all disabled: no more turns, no more sentences.
+        for (const char* name : {"cmd1", "cmd2", "cmd3", "cmd4"})
+            QTest::mouseClick(game.control<QPushButton>("frmTallix", name), Qt::LeftButton);
+        testsupport::settle();
+        QCOMPARE(heard.size(), atEnd);
+    }
+
+    void disabledButtonsAnnounceNothing()
+    {
+        Game game;
+        game.state().SticksLeft = 2;
+        game.state().MyTotal = 13;
+        game.state().YourTotal = 10;
+        game.main().ButtonEnabled();
+        game.take(3);
+        game.take(4);
+        QCOMPARE(sentences(), QStringList());
+        game.take(2);
+        QCOMPARE(sentences(), QStringList{"You took 2. 0 left. Me 13, you 12."});
+    }
+
+    void newMatchIsAnnounced_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("F1") << "F1";
+        QTest::newRow("menu New") << "menu";
+        QTest::newRow("YES") << "YES";
+    }
+    void newMatchIsAnnounced()
+    {
+        QFETCH(QString, route);
+        Game game;
+        game.take(2);
+        if (route == "F1") {
+            QVERIFY(testsupport::activate(game.main().window()));
+            QTest::keyClick(game.main().window(), Qt::Key_F1);
+            testsupport::settle();
+        } else if (route == "menu") {
+            game.trigger("mnuNew");
+        } else {
+            game.playToVerdict();
+            game.boxes.take();
+            heard.clear();
+            QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
+            testsupport::settle();
+        }
+        QCOMPARE(sentences().last(), newMatch());
+        QCOMPARE(sentences().count(newMatch()), 1);
+        QVERIFY(heard.back().windowShown);
+        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+    }
+
+    // The object that speaks is not seen, takes no focus or click, and is no control of the
+    // window's layout.
+    void announcerIsInvisible()
+    {
+        Game game;
+        game.take(2);
+        ui::Window* window = game.main().window();
+        QWidget* notice = nullptr;
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child);
+            if (iface && iface->role() == QAccessible::Notification) {
+                QVERIFY(!notice);
+                notice = child;
+            }
+        }
+        QVERIFY(notice);
+        QVERIFY(notice->geometry().isEmpty());
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+        QVERIFY(notice->parentWidget() != window->client());
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name),
+                 heard.back().sentence);
+        game.take(1);
+        QCOMPARE(heard.size(), 2);
+    }
+
+    // Each label reads as what it is and gives what it shows as its text.
+    void labelsReadWhatTheyShow_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("pile") << "lblNumberLeft"
+                              << "Matchsticks left"
+                              << "19";
+        QTest::newRow("my total") << "lblMe"
+                                  << "My total"
+                                  << "4";
+        QTest::newRow("your total") << "lblYou"
+                                    << "Your total"
+                                    << "2";
+        QTest::newRow("status") << "lblDisplay"
+                                << "Status line"
+                                << "I took 4. It is your turn";
+        QTest::newRow("ME") << "Label1"
+                            << "ME"
+                            << "ME";
+        QTest::newRow("YOU") << "Label2"
+                             << "YOU"
+                             << "YOU";
+    }
+    void labelsReadWhatTheyShow()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        Game game;
+        game.take(2);
+        auto* widget = game.control<QLabel>("frmTallix", label.toLatin1().constData());
+        QCOMPARE(widget->text(), shown);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(iface->role(), QAccessible::StaticText);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Description), widget->toolTip());
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), int(shown.size()));
+        QCOMPARE(text->text(0, text->characterCount()), shown);
+        QCOMPARE(text->text(1, 2), shown.mid(1, 1));
+        QCOMPARE(text->selectionCount(), 0);
+
+        // Each character lies where the label draws it, and is found there again.
+        const QRect onScreen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        int right = onScreen.left();
+        for (int i = 0; i < text->characterCount(); ++i) {
+            const QRect box = text->characterRect(i);
+            QVERIFY2(onScreen.contains(box.center()), qPrintable(QString::number(i)));
+            if (shown.at(i) != ' ') {
+                QVERIFY(box.left() >= right - 1);
+                QCOMPARE(text->offsetAtPoint(box.center()), i);
+            }
+            right = box.right();
+        }
+    }
+
+    // The status line is empty at a new match, and keeps its name.
+    void emptyStatusLine()
+    {
+        Game game;
+        game.take(2);
+        game.trigger("mnuNew");
+        QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(game.control<QLabel>("frmTallix", "lblDisplay"));
+        QCOMPARE(iface->text(QAccessible::Name), QString("Status line"));
+        QCOMPARE(iface->textInterface()->characterCount(), 0);
+        QCOMPARE(iface->textInterface()->text(0, 0), QString());
+    }
+
+    // A reader that keeps a label's text learns of each change.
+    void labelsReportNewText()
+    {
+        Game game;
+        game.take(2);
+        QVERIFY(textChanges.contains(qMakePair(QString("lblNumberLeft"), QString("19"))));
+        QVERIFY(textChanges.contains(qMakePair(QString("lblMe"), QString("4"))));
+        QVERIFY(textChanges.contains(
+            qMakePair(QString("lblDisplay"), QString("I took 4. It is your turn"))));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
