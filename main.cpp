@@ -1,18 +1,33 @@
 // SPDX-License-Identifier: MIT
 #include "match/frmtallix.h"
 #include "ui/application.h"
+#include "ui/commandline.h"
 #include "ui/forms.h"
 #include "windows/sidewindows.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto commandLine =
+        ui::parseCommandLine(arguments, {"tallix", TALLIX_VERSION, TALLIX_DESCRIPTION});
+    if (!commandLine.run) {
+        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+        std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);
+        return commandLine.status;
+    }
+
+    const auto app = ui::openApplication(argc, argv, "tallix");
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALLIX_VERSION));
     ui::prepareApplication({TALLIX_APP_ID, "tallix", ":/icons/skull-crossbones.svg"});
     ui::Session session;
     // Stops every event loop, also one a handler waits in behind a message box.
-    QObject::connect(&session, &ui::Session::ended, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&session, &ui::Session::ended, app.get(), [] { QCoreApplication::exit(0); });
     match::registerForms(session);
     windows::registerForms(session);
     ui::show(QStringLiteral("frmTallix"));

@@ -9,8 +9,13 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // Any window with an SVG icon pays for the icon engine and for rendering it for the X server.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/skull-crossbones.svg")));
+    // The game's icon as the game loads it: the PNG renderings of each size, decoded, and sent to
+    // the X server.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/skull-crossbones-%1.png").arg(size),
+                     QSize(size, size));
+    QApplication::setWindowIcon(icon);
     QMainWindow window;
     floorwindow::build(window);
     window.show();

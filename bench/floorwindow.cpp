@@ -23,11 +23,11 @@ QFont arial(int pixels)
     return font;
 }
 
-QLabel* label(QWidget* client, const char* text, QRect box, int pixels, int frame)
+QLabel* label(QWidget* client, const char* text, QRect box, int pixels, int frame, Fonts fonts)
 {
     auto* label = new QLabel(QString::fromLatin1(text), client);
     label->setGeometry(box);
-    if (pixels > 0)
+    if (pixels > 0 && fonts == Fonts::Game)
         label->setFont(arial(pixels));
     label->setFrameStyle(frame);
     label->setAlignment(Qt::AlignCenter);
@@ -36,7 +36,7 @@ QLabel* label(QWidget* client, const char* text, QRect box, int pixels, int fram
 
 } // namespace
 
-Controls build(QMainWindow& window)
+Controls build(QMainWindow& window, Fonts fonts)
 {
     window.setWindowTitle(QStringLiteral("Tallix with Orvane!"));
     auto* client = new QWidget(&window);
@@ -53,12 +53,12 @@ Controls build(QMainWindow& window)
 
     constexpr int box = QFrame::Box | QFrame::Plain;
     constexpr int panel = QFrame::Panel | QFrame::Sunken;
-    label(client, "YOU", {344, 96, 33, 17}, 0, box);
-    label(client, "ME", {248, 96, 33, 17}, 0, box);
-    controls.display = label(client, "", {224, 56, 177, 25}, 16, panel);
-    controls.you = label(client, "0", {320, 120, 81, 73}, 67, panel);
-    controls.me = label(client, "0", {224, 120, 81, 73}, 67, panel);
-    controls.numberLeft = label(client, "25", {8, 8, 201, 185}, 160, box);
+    label(client, "YOU", {344, 96, 33, 17}, 0, box, fonts);
+    label(client, "ME", {248, 96, 33, 17}, 0, box, fonts);
+    controls.display = label(client, "", {224, 56, 177, 25}, 16, panel, fonts);
+    controls.you = label(client, "0", {320, 120, 81, 73}, 67, panel, fonts);
+    controls.me = label(client, "0", {224, 120, 81, 73}, 67, panel, fonts);
+    controls.numberLeft = label(client, "25", {8, 8, 201, 185}, 160, box, fonts);
 
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("New"))->setShortcut(Qt::Key_F1);

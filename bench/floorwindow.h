@@ -20,8 +20,10 @@ struct Controls
     QLabel* display;
 };
 
+enum class Fonts { Game, Default };
+
 // A main window of the same kind as the game's, built with the toolkit alone: the same client
-// size, menus, buttons, labels, frames, texts and fonts.
-Controls build(QMainWindow& window);
+// size, menus, buttons, labels, frames and texts, and the game's fonts or the toolkit's default.
+Controls build(QMainWindow& window, Fonts fonts = Fonts::Game);
 
 } // namespace floorwindow

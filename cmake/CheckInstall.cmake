@@ -5,8 +5,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${ST
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "installing into ${STAGE} failed")
 endif()
-set(expected bin/tallix share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
-    share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+set(expected games/tallix share/man/man6/tallix.6.gz share/doc/tallix/copyright
+    share/doc/tallix/changelog.gz share/applications/${APP_ID}.desktop
+    share/metainfo/${APP_ID}.metainfo.xml share/icons/hicolor/scalable/apps/${APP_ID}.svg)
 foreach(size 16 22 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()

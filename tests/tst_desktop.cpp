@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(game.text("lblYou"), QString("2"));
     }
 
-    // Icons are drawn from SVG at the screen's pixel ratio, never scaled up from a bitmap.
+    // Icons come at the screen's pixel ratio from a rendering of that size, never scaled up.
     void iconsAreCrisp_data()
     {
         QTest::addColumn<QString>("form");

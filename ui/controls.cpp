@@ -208,6 +208,10 @@ QFont makeFont(const FontSpec& wanted)
     if (wanted.face != Face::Default) {
         font.setFamilies(families(wanted.face));
         font.setStyleHint(wanted.face == Face::Arial ? QFont::SansSerif : QFont::Serif);
+        // Every face on the lists covers the plain ASCII of the windows' texts, so glyphs need
+        // not be merged from other fonts; that spares a fontconfig query for fallback families
+        // at start-up.
+        font.setStyleStrategy(QFont::NoFontMerging);
     }
     if (points > 0)
         font.setPixelSize(static_cast<int>(std::lround(points * pixelsPerPoint)));

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QFile>
 #include <QIcon>
 #include <QLayout>
 #include <QMessageBox>
@@ -107,13 +108,24 @@ private:
 
 QIcon icon(const char* path)
 {
-    // One QIcon per picture for the run: copies share its engine, so the SVG is parsed once and
-    // each size is rendered once.
+    // One QIcon per picture for the run: copies share its engine, so each size is decoded once.
     static std::map<QString, QIcon> cache;
     const QString key = QString::fromLatin1(path);
     auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.emplace(key, QIcon(key)).first;
+    if (it == cache.end()) {
+        // The renderings of icons/NAME.svg are :/icons/NAME-SIZE.png; a drawing without any is
+        // loaded as it is.
+        QString stem = key;
+        if (stem.endsWith(QLatin1String(".svg")))
+            stem.chop(4);
+        QIcon loaded;
+        for (const int size : {16, 24, 32, 48, 64, 96, 128, 256}) {
+            const QString png = QStringLiteral("%1-%2.png").arg(stem).arg(size);
+            if (QFile::exists(png))
+                loaded.addFile(png, QSize(size, size));
+        }
+        it = cache.emplace(key, loaded.isNull() ? QIcon(key) : loaded).first;
+    }
     return it->second;
 }
 

@@ -28,7 +28,7 @@ struct WindowLayout
     const char* caption;
     TwipSize client;
     bool minimizeButton;
-    const char* icon; // resource path of an SVG
+    const char* icon; // resource path of an SVG, as ui::icon takes it
     SystemColour background = SystemColour::Default;
 };
 
@@ -167,7 +167,9 @@ private:
     Session* previous_;
 };
 
-// The picture at a resource path, loaded once for the run.
+// The picture at a resource path, loaded once for the run. For an SVG drawing, the PNG renderings
+// the build makes of it (the same path without ".svg", then "-16.png", "-24.png", ...) where
+// there are any: decoding them costs a fraction of parsing and drawing the SVG.
 QIcon icon(const char* path);
 
 Form& form(const QString& name);
