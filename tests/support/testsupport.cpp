@@ -21,10 +21,20 @@ BoxAnswerer::BoxAnswerer()
 void BoxAnswerer::poll()
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    // Only a box that is on the screen can be answered: under a window manager it takes its
-    // final size only when it is mapped.
-    if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+    if (!box || !box->isVisible())
         return;
+    // A box is answered once it is on the screen: under a window manager it takes its final
+    // size only when it is mapped. A compositor that never exposes it (Qt 6.4's Wayland client
+    // now and then misses a frame) must not hang the test, so after a while it is answered anyway.
+    if (!box->windowHandle() || !box->windowHandle()->isExposed()) {
+        if (waiting_ != box) {
+            waiting_ = box;
+            waitingFor_.start();
+        }
+        if (waitingFor_.elapsed() < 3000)
+            return;
+    }
+    waiting_.clear();
     boxes_.append({box->windowTitle(), box->text()});
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     QTest::mouseClick(ok, Qt::LeftButton);

@@ -3,12 +3,15 @@
 
 #include "ui/forms.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
+class QMessageBox;
 class QWidget;
 
 namespace testsupport {
@@ -32,6 +35,8 @@ private:
     void poll();
     QTimer timer_;
     QList<Box> boxes_;
+    QPointer<QMessageBox> waiting_; // shown, not yet on the screen
+    QElapsedTimer waitingFor_;
 };
 
 // Lets posted events run: the session's end check and the deletion of closed windows.
