@@ -2,8 +2,17 @@
 # Each message box of the game reaches the compositor as a child toplevel: its xdg_toplevel gets
 # set_parent before its title. Run under tools/with-weston: wayland-parents.sh TST_BOXES
 set -eu
-seen=$(WAYLAND_DEBUG=client "$1" everyBoxBelongsToItsWindowAndShowsItsTitle 2>&1 >/dev/null |
-    awk '
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+WAYLAND_DEBUG=client "$1" everyBoxBelongsToItsWindowAndShowsItsTitle 2>"$log" >/dev/null ||
+    status=$?
+if [ "$status" -ne 0 ]; then
+    # What the suite said besides the protocol, so that an abort is seen for what it is.
+    grep -av -e '^\[' -e '^ *-> ' "$log" >&2 || true
+    exit "$status"
+fi
+seen=$(awk '
         /-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@/ {
             split($3, call, "."); parented[call[1]] = 1; next
         }
@@ -14,7 +23,7 @@ seen=$(WAYLAND_DEBUG=client "$1" everyBoxBelongsToItsWindowAndShowsItsTitle 2>&1
                 print title
             }
             delete parented[call[1]]
-        }' | sort -u)
+        }' "$log" | sort -u)
 expected=$(sort <<'LIST'
 GameOver
 You are a genius!
