@@ -5,9 +5,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFontMetrics>
-#include <QFile>
 #include <QIcon>
 #include <QLayout>
 #include <QMessageBox>
@@ -113,16 +114,18 @@ QIcon icon(const char* path)
     const QString key = QString::fromLatin1(path);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        // The renderings of icons/NAME.svg are :/icons/NAME-SIZE.png; a drawing without any is
-        // loaded as it is.
-        QString stem = key;
-        if (stem.endsWith(QLatin1String(".svg")))
-            stem.chop(4);
+        // The renderings of icons/NAME.svg are :/icons/NAME-SIZE.png, at the sizes the build
+        // chose; a drawing without any is loaded as it is.
+        const QFileInfo drawing(key);
+        const QString prefix = drawing.completeBaseName() + QLatin1Char('-');
         QIcon loaded;
-        for (const int size : {16, 24, 32, 48, 64, 96, 128, 256}) {
-            const QString png = QStringLiteral("%1-%2.png").arg(stem).arg(size);
-            if (QFile::exists(png))
-                loaded.addFile(png, QSize(size, size));
+        const QDir folder = drawing.dir();
+        for (const QString& png :
+             folder.entryList({prefix + QLatin1String("*.png")}, QDir::Files, QDir::Name)) {
+            bool isSize = false;
+            const int size = png.sliced(prefix.size()).chopped(4).toInt(&isSize);
+            if (isSize)
+                loaded.addFile(folder.filePath(png), QSize(size, size));
         }
         it = cache.emplace(key, loaded.isNull() ? QIcon(key) : loaded).first;
     }
@@ -407,11 +410,11 @@ void Session::refocus(Form* owner)
     if (ended_ || QApplication::activeModalWidget())
         return;
     Form* target = owner && owner->isVisible() ? owner : nullptr;
-    for (const auto& [name, form] : forms_) {
-        if (owner && target == owner)
-            break;
-        if (form->isVisible() && (!target || form->raisedAt_ > target->raisedAt_))
-            target = form.get();
+    if (!target) {
+        for (const auto& [name, form] : forms_) {
+            if (form->isVisible() && (!target || form->raisedAt_ > target->raisedAt_))
+                target = form.get();
+        }
     }
     if (target && QApplication::activeWindow() != target->window())
         target->window()->activateWindow();
