@@ -124,10 +124,12 @@ void FrmTallix::build(ui::Window& window)
 
 void FrmTallix::onInitialize()
 {
-    // A screen reader presents the window as it opens; a new match is news only later.
+    // The start shows the window and so runs the new-match procedure twice; the opening
+    // position is said once, after the reader has presented the window.
     starting_ = true;
     newMatch();
     starting_ = false;
+    announce(newMatchAnnouncement());
 }
 
 void FrmTallix::onLoad()
@@ -182,17 +184,20 @@ void FrmTallix::take(int count)
             return;
         match_.ChooseTake();
         MyMove();
+        // Before the sentence, so that a reader following the focus does not cut it off.
+        refocus(count);
         announce(turnAnnouncement(count, match_.MyPick, match_));
         CheckWinner();
     });
+}
 
+void FrmTallix::refocus(int pressed)
+{
     // Disabling the focused button took the focus away; give it back for keyboard play.
-    if (!isVisible())
-        return;
-    for (int candidate = count; candidate >= 1; --candidate) {
+    for (int candidate = pressed; candidate >= 1; --candidate) {
         if (Button* button = controls_.cmd[std::size_t(candidate - 1)]; button->isEnabled()) {
             button->setFocus(Qt::OtherFocusReason);
-            break;
+            return;
         }
     }
 }
@@ -207,7 +212,7 @@ void FrmTallix::ButtonEnabled()
 void FrmTallix::ButtonDisabled()
 {
     for (Button* button : controls_.cmd)
-        button->setEnabled(false);
+        button->disable();
 }
 
 void FrmTallix::YourMove()

@@ -40,6 +40,7 @@ protected:
 private:
     void newMatch();
     void take(int count);
+    void refocus(int pressed);
     void YourMove();
     void MyMove();
     void CheckWinner();

@@ -5,6 +5,9 @@
 #include "ui/controls.h"
 
 #include <QAccessible>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +15,8 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
+
+#include <optional>
 
 using testsupport::Game;
 
@@ -22,22 +27,48 @@ struct Heard
     QString sentence;
     bool boxOpen;     // a modal message box was already up
     bool windowShown; // the main window was on the screen
+    QObject* source;
 };
 
-// Announcements: objects in the notification role reporting that they are shown.
+// Announcements, as this Qt makes them: Qt 6.8's announcement event, or before it an object of
+// the notification role reporting that it is shown.
 QList<Heard> heard;
+// What a reader follows, in order: "focus <control>" and "say <sentence>".
+QStringList told;
 // The texts labels reported as changed, by label.
 QList<QPair<QString, QString>> textChanges;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+constexpr const char* path = "Qt's announcement event";
+#else
+constexpr const char* path = "a notification object shown";
+#endif
+
+std::optional<QString> announcement(QAccessibleEvent* event, QAccessibleInterface* iface)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    Q_UNUSED(iface);
+    if (event->type() == QAccessible::Announcement)
+        return static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#else
+    if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification)
+        return iface->text(QAccessible::Name);
+#endif
+    return std::nullopt;
+}
 
 void record(QAccessibleEvent* event)
 {
     QAccessibleInterface* iface = event->accessibleInterface();
     if (!iface)
         return;
-    if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification) {
+    if (const auto sentence = announcement(event, iface)) {
         const QWidget* main = ui::form(QStringLiteral("frmTallix")).window();
-        heard.append({iface->text(QAccessible::Name), QApplication::activeModalWidget() != nullptr,
-                      main && main->isVisible()});
+        heard.append({*sentence, QApplication::activeModalWidget() != nullptr,
+                      main && main->isVisible(), event->object()});
+        told.append(QStringLiteral("say ") + *sentence);
+    } else if (event->type() == QAccessible::Focus) {
+        told.append(QStringLiteral("focus ") + event->object()->objectName());
     } else if (event->type() == QAccessible::TextUpdated) {
         const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
         textChanges.append({event->object()->objectName(), update->textInserted()});
@@ -57,6 +88,20 @@ QString newMatch()
     return QStringLiteral("New match. 25 matchsticks. Your turn.");
 }
 
+// Waits until the new game's window has been presented and its opening position said, then
+// forgets what was said so far.
+bool opened()
+{
+    if (!QTest::qWaitFor([] { return !heard.isEmpty(); }))
+        return false;
+    testsupport::settle();
+    const bool once = sentences() == QStringList{newMatch()};
+    heard.clear();
+    told.clear();
+    textChanges.clear();
+    return once;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -73,19 +118,34 @@ private slots:
         QVERIFY(platform);
         platform->setActive(true);
         QVERIFY(QAccessible::isActive());
+        qInfo("Announcements travel as %s", path);
     }
     void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
     void init()
     {
         heard.clear();
+        told.clear();
         textChanges.clear();
     }
 
-    // Opening the game announces nothing: the reader presents the window and its focused button.
-    void startUpIsQuiet()
+    // The opening position is said once, after the reader has been told of the window and its
+    // focused button, and not again when the window is activated once more.
+    void openingIsAnnounced()
     {
         Game game;
         QCOMPARE(sentences(), QStringList());
+        QVERIFY(QTest::qWaitFor([] { return !heard.isEmpty(); }));
+        testsupport::settle();
+        QVERIFY(game.main().window()->isActiveWindow());
+        QCOMPARE(told, (QStringList{"focus cmd1", "say " + newMatch()}));
+        QVERIFY(heard.front().windowShown);
+        QVERIFY(!heard.front().boxOpen);
+
+        game.trigger("mnuGame");
+        QVERIFY(testsupport::activate(game.form("frmRules").window()));
+        QVERIFY(testsupport::activate(game.main().window()));
+        testsupport::settle();
+        QCOMPARE(sentences(), QStringList{newMatch()});
     }
 
     void turnIsAnnounced_data()
@@ -118,6 +178,7 @@ private slots:
         QFETCH(QString, sentence);
         QFETCH(bool, over);
         Game game;
+        QVERIFY(opened());
         game.state().SticksLeft = static_cast<int16_t>(left);
         game.state().MyTotal = static_cast<uint8_t>(mine);
         game.state().YourTotal = static_cast<uint8_t>(yours);
@@ -135,6 +196,7 @@ private slots:
     void wholeMatch()
     {
         Game game;
+        QVERIFY(opened());
         int turns = 0;
         while (game.main().isVisible()) {
             const qsizetype before = heard.size();
@@ -167,6 +229,7 @@ private slots:
     void disabledButtonsAnnounceNothing()
     {
         Game game;
+        QVERIFY(opened());
         game.state().SticksLeft = 2;
         game.state().MyTotal = 13;
         game.state().YourTotal = 10;
@@ -189,6 +252,7 @@ private slots:
     {
         QFETCH(QString, route);
         Game game;
+        QVERIFY(opened());
         game.take(2);
         if (route == "F1") {
             QVERIFY(testsupport::activate(game.main().window()));
@@ -203,19 +267,24 @@ private slots:
             QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
             testsupport::settle();
         }
+        // Once the window shown again has been presented.
+        QVERIFY(QTest::qWaitFor([] { return sentences().contains(newMatch()); }));
+        testsupport::settle();
         QCOMPARE(sentences().last(), newMatch());
         QCOMPARE(sentences().count(newMatch()), 1);
         QVERIFY(heard.back().windowShown);
         QCOMPARE(game.text("lblNumberLeft"), QString("25"));
     }
 
-    // The object that speaks is not seen, takes no focus or click, and is no control of the
-    // window's layout.
+    // What speaks is not seen, takes no focus or click, and is no control of the window's layout:
+    // Qt 6.8's announcements come from the window itself, before it a hidden notification object.
     void announcerIsInvisible()
     {
         Game game;
-        game.take(2);
+        QVERIFY(opened());
         ui::Window* window = game.main().window();
+        const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        game.take(2);
         QWidget* notice = nullptr;
         for (QWidget* child : window->findChildren<QWidget*>()) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child);
@@ -224,15 +293,68 @@ private slots:
                 notice = child;
             }
         }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QVERIFY(!notice);
+        QCOMPARE(heard.back().source, window);
+        QCOMPARE(window->findChildren<QWidget*>(), widgets);
+#else
         QVERIFY(notice);
+        QCOMPARE(heard.back().source, notice);
+        QVERIFY(widgets.contains(notice)); // made for the opening position
         QVERIFY(notice->geometry().isEmpty());
         QVERIFY(!notice->isVisible());
         QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
         QVERIFY(notice->parentWidget() != window->client());
         QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name),
                  heard.back().sentence);
+#endif
         game.take(1);
         QCOMPARE(heard.size(), 2);
+    }
+
+    // A take by keyboard: the focus goes back to the pressed button, or the nearest one still
+    // offered, without passing any other on the way, and before the sentence, so that a reader
+    // following the focus says nothing else and cuts nothing off.
+    void focusGoesStraightBack_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("mine");
+        QTest::addColumn<int>("take");
+        QTest::addColumn<QString>("focused");
+        for (int take = 1; take <= 4; ++take)
+            QTest::addRow("%d", take) << 25 << 0 << take << QStringLiteral("cmd%1").arg(take);
+        // The player takes 4 of 7, the computer 2: only 1 is offered.
+        QTest::newRow("no longer offered") << 7 << 18 << 4 << "cmd1";
+    }
+    void focusGoesStraightBack()
+    {
+        QFETCH(int, left);
+        QFETCH(int, mine);
+        QFETCH(int, take);
+        QFETCH(QString, focused);
+        Game game;
+        QVERIFY(opened());
+        game.state().SticksLeft = static_cast<int16_t>(left);
+        game.state().MyTotal = static_cast<uint8_t>(mine);
+        game.state().YourTotal = static_cast<uint8_t>(25 - left - mine);
+        game.main().ButtonEnabled();
+        auto* button = game.control<QPushButton>(
+            "frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
+        QVERIFY(testsupport::activate(game.main().window()));
+        button->setFocus(Qt::TabFocusReason);
+        testsupport::settle();
+        told.clear();
+        QTest::keyClick(button, Qt::Key_Space);
+        testsupport::settle();
+        QCOMPARE(heard.size(), 1);
+        // Qt may also report the pressed button as it loses the focus; no other button is named.
+        const QString pressed = button->objectName();
+        QVERIFY2(told.size() >= 2, qPrintable(told.join(" | ")));
+        QCOMPARE(told.last(), "say " + heard.front().sentence);
+        QCOMPARE(told.at(told.size() - 2), "focus " + focused);
+        for (const QString& entry : told.first(told.size() - 1))
+            QVERIFY2(entry == "focus " + pressed || entry == "focus " + focused, qPrintable(entry));
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
     // Each label reads as what it is and gives what it shows as its text.
@@ -266,6 +388,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, shown);
         Game game;
+        QVERIFY(opened());
         game.take(2);
         auto* widget = game.control<QLabel>("frmTallix", label.toLatin1().constData());
         QCOMPARE(widget->text(), shown);
@@ -298,6 +421,7 @@ private slots:
     void emptyStatusLine()
     {
         Game game;
+        QVERIFY(opened());
         game.take(2);
         game.trigger("mnuNew");
         QAccessibleInterface* iface =
@@ -311,6 +435,7 @@ private slots:
     void labelsReportNewText()
     {
         Game game;
+        QVERIFY(opened());
         game.take(2);
         QVERIFY(textChanges.contains(qMakePair(QString("lblNumberLeft"), QString("19"))));
         QVERIFY(textChanges.contains(qMakePair(QString("lblMe"), QString("4"))));

@@ -8,9 +8,12 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -159,7 +162,9 @@ private:
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
 };
 
-// Invisible to the eye; a screen reader speaks its name each time it reports being shown.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Invisible to the eye; a screen reader speaks its name each time it reports being shown. Qt 6.4
+// has no announcement event.
 class Notice : public QWidget
 {
 public:
@@ -169,24 +174,102 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(0, 0, 0, 0);
+        hide(); // and so never shown again with the window, repeating an old sentence
     }
 };
+#endif
 
-Notice* findNotice(const QWidget& window)
+// How long a sentence waits for its window to be activated, where a window manager or
+// compositor never activates it.
+constexpr int presentationWait = 1000; // ms
+
+// Speaks for one window. A sentence waits until the window has been presented since it was last
+// shown (a reader presents a window, and its focus, as it is activated, and would talk over or
+// cut off what came before), and is dropped if the window hides first.
+class Announcer : public QObject
 {
-    for (QObject* child : window.children()) {
-        if (auto* notice = dynamic_cast<Notice*>(child))
-            return notice;
+public:
+    explicit Announcer(QWidget* window) : QObject(window), window_(*window)
+    {
+        setObjectName(QStringLiteral("ui_announcer"));
+        presented_ = window->isVisible() && window->isActiveWindow();
+        window->installEventFilter(this);
+        fallback_.setSingleShot(true);
+        fallback_.setInterval(presentationWait);
+        connect(&fallback_, &QTimer::timeout, this, &Announcer::flush);
     }
-    return nullptr;
-}
+
+    void announce(const QString& sentence)
+    {
+        if (presented_) {
+            speak(sentence);
+            return;
+        }
+        // A later sentence tells the whole position: it replaces one still waiting.
+        pending_ = sentence;
+        fallback_.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &window_)
+            return false;
+        if (event->type() == QEvent::Hide) {
+            presented_ = false;
+            pending_.reset();
+            fallback_.stop();
+        } else if (event->type() == QEvent::WindowActivate && !presented_) {
+            presented_ = true;
+            // After Qt has told readers of the activation and of the focus.
+            QMetaObject::invokeMethod(this, &Announcer::flush, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void flush()
+    {
+        fallback_.stop();
+        if (!pending_ || !window_.isVisible())
+            return;
+        presented_ = true;
+        const QString sentence = *std::exchange(pending_, std::nullopt);
+        speak(sentence);
+    }
+
+    void speak(const QString& sentence)
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessibleAnnouncementEvent event(&window_, sentence);
+        QAccessible::updateAccessibility(&event);
+#else
+        if (!notice_)
+            notice_ = new Notice(&window_);
+        notice_->setAccessibleName(sentence);
+        // Showing it tells readers; it hides again at once.
+        notice_->show();
+        notice_->hide();
+#endif
+    }
+
+    QWidget& window_;
+    bool presented_ = false;
+    std::optional<QString> pending_;
+    QTimer fallback_;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    Notice* notice_ = nullptr;
+#endif
+};
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String(Label::staticMetaObject.className()))
         return new LabelAccessible(static_cast<QLabel*>(object));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (auto* notice = dynamic_cast<Notice*>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
+#endif
     return nullptr;
 }
 
@@ -245,6 +328,13 @@ void Button::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void Button::disable()
+{
+    if (window()->focusWidget() == this)
+        clearFocus();
+    setEnabled(false);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)
@@ -375,15 +465,14 @@ QWidget* create(QWidget* client, const ControlSpec& entry)
 void announce(QWidget* window, const QString& sentence)
 {
     installAccessibleFactory();
-    Notice* notice = findNotice(*window);
-    if (!notice) {
-        notice = new Notice(window);
-        notice->hide(); // and so never shown again with the window, repeating an old sentence
+    Announcer* announcer = nullptr;
+    for (QObject* child : window->children()) {
+        if ((announcer = dynamic_cast<Announcer*>(child)))
+            break;
     }
-    notice->setAccessibleName(sentence);
-    // Showing it tells readers; it hides again at once.
-    notice->show();
-    notice->hide();
+    if (!announcer)
+        announcer = new Announcer(window);
+    announcer->announce(sentence);
 }
 
 void addControls(QWidget* client, std::span<const ControlSpec> controls)

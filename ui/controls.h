@@ -62,6 +62,10 @@ class Button : public QPushButton
 public:
     using QPushButton::QPushButton;
 
+    // Disables the button. Qt passes the focus of a control it disables on along the tab chain,
+    // and a screen reader names each control it reaches; this one gives the focus up instead.
+    void disable();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
@@ -105,7 +109,9 @@ private:
 };
 
 // Has screen readers speak a sentence about what just happened in `window`, without changing
-// anything on the screen. It interrupts nothing: a reader speaks it after the focus moves.
+// anything on the screen. It interrupts nothing: a reader speaks it after the focus moves. A
+// window not yet presented since it was shown says it once it has been activated (or after a
+// second where nothing activates it); one hidden first never says it.
 void announce(QWidget* window, const QString& sentence);
 
 // Creates the controls of a layout table on `client` in table order, and chains those that take
