@@ -129,7 +129,7 @@ void FrmTallix::onInitialize()
     starting_ = true;
     newMatch();
     starting_ = false;
-    announce(newMatchAnnouncement());
+    announce(newMatchAnnouncement(), Politeness::Polite);
 }
 
 void FrmTallix::onLoad()
@@ -164,7 +164,7 @@ void FrmTallix::newMatch()
         controls_.toolTipped[i]->setToolTip(QString::fromUtf8(toolTips[i].text));
     guarded([this] { ButtonEnabled(); });
     if (!starting_)
-        announce(newMatchAnnouncement());
+        announce(newMatchAnnouncement(), Politeness::Polite);
 }
 
 void FrmTallix::take(int count)
@@ -178,7 +178,7 @@ void FrmTallix::take(int count)
         match_.addYourTake(count);
         YourMove();
         if (match_.SticksLeft == 0)
-            announce(turnAnnouncement(count, std::nullopt, match_));
+            announceTurn(count, std::nullopt);
         CheckWinner();
         if (match_.SticksLeft == 0)
             return;
@@ -186,7 +186,7 @@ void FrmTallix::take(int count)
         MyMove();
         // Before the sentence, so that a reader following the focus does not cut it off.
         refocus(count);
-        announce(turnAnnouncement(count, match_.MyPick, match_));
+        announceTurn(count, match_.MyPick);
         CheckWinner();
     });
 }
@@ -243,10 +243,17 @@ void FrmTallix::CheckWinner()
     hide();
 }
 
-void FrmTallix::announce(const std::string& sentence)
+void FrmTallix::announce(const std::string& sentence, ui::Politeness politeness)
 {
     if (window())
-        ui::announce(window(), QString::fromStdString(sentence));
+        ui::announce(window(), QString::fromStdString(sentence), politeness);
+}
+
+void FrmTallix::announceTurn(int yourTake, std::optional<int> myTake)
+{
+    // The verdict box opens at once after the last take; its sentence must come first.
+    announce(turnAnnouncement(yourTake, myTake, match_),
+             match_.SticksLeft == 0 ? ui::Politeness::Assertive : ui::Politeness::Polite);
 }
 
 void FrmTallix::setCaption(ui::Label* label, int value)

@@ -5,6 +5,7 @@
 #include "ui/forms.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace ui {
 class Button;
 class Label;
 class Session;
+enum class Politeness;
 } // namespace ui
 
 namespace match {
@@ -46,7 +48,8 @@ private:
     void CheckWinner();
 
     static void setCaption(ui::Label* label, int value);
-    void announce(const std::string& sentence);
+    void announce(const std::string& sentence, ui::Politeness politeness);
+    void announceTurn(int yourTake, std::optional<int> myTake);
     // Runs a handler; a failed range test stops it, is reported and ends the game.
     template <typename Handler> void guarded(Handler&& handler);
 

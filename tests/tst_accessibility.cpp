@@ -28,6 +28,7 @@ struct Heard
     bool boxOpen;     // a modal message box was already up
     bool windowShown; // the main window was on the screen
     QObject* source;
+    bool assertive; // said before what the reader was told since; only Qt 6.8's event tells
 };
 
 // Announcements, as this Qt makes them: Qt 6.8's announcement event, or before it an object of
@@ -44,15 +45,25 @@ constexpr const char* path = "Qt's announcement event";
 constexpr const char* path = "a notification object shown";
 #endif
 
-std::optional<QString> announcement(QAccessibleEvent* event, QAccessibleInterface* iface)
+struct Announcement
+{
+    QString sentence;
+    bool assertive = false;
+};
+
+std::optional<Announcement> announcement(QAccessibleEvent* event, QAccessibleInterface* iface)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     Q_UNUSED(iface);
-    if (event->type() == QAccessible::Announcement)
-        return static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    if (event->type() == QAccessible::Announcement) {
+        const auto* announced = static_cast<QAccessibleAnnouncementEvent*>(event);
+        return Announcement{announced->message(),
+                            announced->politeness() ==
+                                QAccessible::AnnouncementPoliteness::Assertive};
+    }
 #else
     if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification)
-        return iface->text(QAccessible::Name);
+        return Announcement{iface->text(QAccessible::Name)};
 #endif
     return std::nullopt;
 }
@@ -62,11 +73,11 @@ void record(QAccessibleEvent* event)
     QAccessibleInterface* iface = event->accessibleInterface();
     if (!iface)
         return;
-    if (const auto sentence = announcement(event, iface)) {
+    if (const auto said = announcement(event, iface)) {
         const QWidget* main = ui::form(QStringLiteral("frmTallix")).window();
-        heard.append({*sentence, QApplication::activeModalWidget() != nullptr,
-                      main && main->isVisible(), event->object()});
-        told.append(QStringLiteral("say ") + *sentence);
+        heard.append({said->sentence, QApplication::activeModalWidget() != nullptr,
+                      main && main->isVisible(), event->object(), said->assertive});
+        told.append(QStringLiteral("say ") + said->sentence);
     } else if (event->type() == QAccessible::Focus) {
         told.append(QStringLiteral("focus ") + event->object()->objectName());
     } else if (event->type() == QAccessible::TextUpdated) {
@@ -188,6 +199,10 @@ private slots:
         // Spoken while the window is still up and before the verdict box takes the focus.
         QVERIFY(heard.front().windowShown);
         QVERIFY(!heard.front().boxOpen);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // A reader told of the box already says the last take first.
+        QCOMPARE(heard.front().assertive, over);
+#endif
         QCOMPARE(game.boxes.take().size(), over ? 1 : 0);
     }
 
@@ -273,6 +288,7 @@ private slots:
         QCOMPARE(sentences().last(), newMatch());
         QCOMPARE(sentences().count(newMatch()), 1);
         QVERIFY(heard.back().windowShown);
+        QVERIFY(!heard.back().assertive);
         QCOMPARE(game.text("lblNumberLeft"), QString("25"));
     }
 

@@ -199,14 +199,14 @@ public:
         connect(&fallback_, &QTimer::timeout, this, &Announcer::flush);
     }
 
-    void announce(const QString& sentence)
+    void announce(const QString& sentence, Politeness politeness)
     {
         if (presented_) {
-            speak(sentence);
+            speak(sentence, politeness);
             return;
         }
         // A later sentence tells the whole position: it replaces one still waiting.
-        pending_ = sentence;
+        pending_ = {sentence, politeness};
         fallback_.start();
     }
 
@@ -234,14 +234,17 @@ private:
         if (!pending_ || !window_.isVisible())
             return;
         presented_ = true;
-        const QString sentence = *std::exchange(pending_, std::nullopt);
-        speak(sentence);
+        const auto [sentence, politeness] = *std::exchange(pending_, std::nullopt);
+        speak(sentence, politeness);
     }
 
-    void speak(const QString& sentence)
+    void speak(const QString& sentence, [[maybe_unused]] Politeness politeness)
     {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         QAccessibleAnnouncementEvent event(&window_, sentence);
+        event.setPoliteness(politeness == Politeness::Assertive
+                                ? QAccessible::AnnouncementPoliteness::Assertive
+                                : QAccessible::AnnouncementPoliteness::Polite);
         QAccessible::updateAccessibility(&event);
 #else
         if (!notice_)
@@ -255,7 +258,7 @@ private:
 
     QWidget& window_;
     bool presented_ = false;
-    std::optional<QString> pending_;
+    std::optional<std::pair<QString, Politeness>> pending_;
     QTimer fallback_;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     Notice* notice_ = nullptr;
@@ -462,7 +465,7 @@ QWidget* create(QWidget* client, const ControlSpec& entry)
 
 } // namespace
 
-void announce(QWidget* window, const QString& sentence)
+void announce(QWidget* window, const QString& sentence, Politeness politeness)
 {
     installAccessibleFactory();
     Announcer* announcer = nullptr;
@@ -472,7 +475,7 @@ void announce(QWidget* window, const QString& sentence)
     }
     if (!announcer)
         announcer = new Announcer(window);
-    announcer->announce(sentence);
+    announcer->announce(sentence, politeness);
 }
 
 void addControls(QWidget* client, std::span<const ControlSpec> controls)

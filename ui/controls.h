@@ -108,11 +108,16 @@ private:
     QString text_;
 };
 
+// Where a reader is told (from Qt 6.8), an assertive sentence is said before anything it has been
+// told of since, a window that opens included; a polite one waits its turn behind windows and
+// focus moves.
+enum class Politeness { Polite, Assertive };
+
 // Has screen readers speak a sentence about what just happened in `window`, without changing
 // anything on the screen. It interrupts nothing: a reader speaks it after the focus moves. A
 // window not yet presented since it was shown says it once it has been activated (or after a
 // second where nothing activates it); one hidden first never says it.
-void announce(QWidget* window, const QString& sentence);
+void announce(QWidget* window, const QString& sentence, Politeness politeness = Politeness::Polite);
 
 // Creates the controls of a layout table on `client` in table order, and chains those that take
 // the focus by tab index.
