@@ -12,6 +12,7 @@
 
 using testsupport::Game;
 using testsupport::settle;
+using testsupport::waitUntil;
 
 namespace {
 
@@ -284,7 +285,8 @@ private slots:
             const QWidget* window = QApplication::activeWindow();
             return window ? window->objectName() : QString();
         };
-        QTRY_COMPARE(activeName(), active);
+        waitUntil([&] { return activeName() == active; });
+        QCOMPARE(activeName(), active);
     }
 };
 

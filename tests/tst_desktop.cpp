@@ -111,7 +111,7 @@ private slots:
             {"Farewell", "frmFragment5", "cmdFarewell", button},
         };
         for (const Row& row : rows) {
-            const golden::Control& expected = golden::control(row.form, row.control);
+            const golden::Control expected = golden::control(row.form, row.control);
             QTest::addRow("%s", row.tag)
                 << row.form << row.control << int(row.role)
                 << (row.name ? row.name : expected.caption) << expected.toolTip;
@@ -202,9 +202,9 @@ private slots:
         ACTIVATE_OR_SKIP(window);
         QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
         auto* popup = window->findChild<QMenu*>(menu);
-        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return popup->isVisible(); }));
         QTest::keyClick(popup, Qt::Key_Escape);
-        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !popup->isVisible(); }));
     }
 
     void rulesByKeyboard()
@@ -214,7 +214,7 @@ private slots:
         ACTIVATE_OR_SKIP(window);
         QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
         auto* about = window->findChild<QMenu*>("mnuAbout");
-        QTRY_VERIFY(about->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return about->isVisible(); }));
         QTest::keyClick(about, Qt::Key_G);
         settle();
         QVERIFY(game.form("frmRules").isVisible());

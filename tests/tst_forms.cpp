@@ -481,10 +481,13 @@ private slots:
         // On Wayland the compositor places it.
         if (ui::programPlacesWindows()) {
             if (ui::windowManagerRuns())
-                QTRY_VERIFY(window->frameGeometry() != window->geometry());
+                QVERIFY(
+                    QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }));
             const QPoint centre = window->screen()->availableGeometry().center();
-            QTRY_VERIFY(qAbs(window->frameGeometry().center().x() - centre.x()) <= 3);
-            QTRY_VERIFY(qAbs(window->frameGeometry().center().y() - centre.y()) <= 3);
+            QVERIFY(QTest::qWaitFor([&] {
+                const QPoint off = window->frameGeometry().center() - centre;
+                return qAbs(off.x()) <= 3 && qAbs(off.y()) <= 3;
+            }));
         }
         QVERIFY(!window->windowIcon().pixmap(32).isNull());
     }

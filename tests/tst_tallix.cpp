@@ -18,7 +18,7 @@ namespace {
 const Box computerWins{golden::computerWins.title, golden::shown(golden::computerWins.text)};
 const Box playerWins{golden::playerWinsTitle,
                      golden::shown(golden::playerWinsText(TALLIX_TEST_EMAIL))};
-const golden::Window& tallix = golden::window("frmTallix");
+const golden::Window tallix = golden::window("frmTallix");
 
 const QList<bool> all = {true, true, true, true};
 const QList<bool> none = {false, false, false, false};
@@ -516,7 +516,7 @@ private slots:
         Game game;
         game.playToVerdict();
         ui::Form& form = game.form("frmPlayAgain");
-        const golden::Window& expected = golden::window("frmPlayAgain");
+        const golden::Window expected = golden::window("frmPlayAgain");
         QCOMPARE(form.window()->windowTitle(), QString(expected.caption));
         QCOMPARE(form.window()->client()->size(), expected.client.toPixels());
         QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint),

@@ -49,7 +49,8 @@ struct Window
 
 // In the order the session lists them.
 std::span<const Window> windows();
-// The window of that name; an unknown name is a slip in the test.
+// The window of that name; an unknown name is a slip in the test. A caller that passes a
+// temporary name holds a copy: a compiler cannot tell that the record outlives the name.
 const Window& window(const QString& name);
 const Control& control(const QString& window, const QString& name);
 // The window's first control of that kind; a window without one is a slip in the test.
