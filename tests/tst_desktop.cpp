@@ -240,7 +240,9 @@ private slots:
         QCOMPARE(game.text("lblYou"), QString("2"));
     }
 
-    // Icons come at the screen's pixel ratio from a rendering of that size, never scaled up.
+    // An icon is crisp: its pixmap has at least the device pixels it is drawn at, whichever
+    // rendering the toolkit picks, also when asked at ratios going up and down again, as when a
+    // window moves between screens.
     void iconsAreCrisp_data()
     {
         QTest::addColumn<QString>("form");
@@ -254,12 +256,17 @@ private slots:
         openAll(game);
         const QIcon icon = game.form(form).window()->windowIcon();
         for (int size : {16, 32}) {
-            for (double ratio : {1.0, 1.5, 2.0}) {
+            for (double ratio : {1.0, 1.5, 2.0, 1.5, 1.0}) {
                 const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio);
                 const int pixels = qRound(size * ratio);
-                QCOMPARE(pixmap.size(), QSize(pixels, pixels));
+                const QString where = QStringLiteral("%1 px at %2: %3 x %4")
+                                          .arg(size)
+                                          .arg(ratio)
+                                          .arg(pixmap.width())
+                                          .arg(pixmap.height());
+                QVERIFY2(pixmap.width() >= pixels && pixmap.height() >= pixels, qPrintable(where));
                 const QImage image = pixmap.toImage();
-                QVERIFY(image.pixelColor(pixels / 2, pixels / 2).alpha() > 0);
+                QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0);
                 if (form != "frmRules") // the rules sheet lies on a yellow ground
                     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
             }

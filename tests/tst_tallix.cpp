@@ -5,9 +5,16 @@
 #include "support/platform.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 using testsupport::Box;
 using testsupport::Game;
@@ -31,6 +38,49 @@ void setPosition(Game& game, int left, int you, int me)
     state.YourTotal = static_cast<uint8_t>(you);
     state.MyTotal = static_cast<uint8_t>(me);
     game.main().ButtonEnabled();
+}
+
+// Presses and releases a key at a window through the X server, by the key code the server's
+// keymap gives the key alone, so that the platform plugin turns it into a key as it does a
+// keyboard's. QTest's key events start past that step.
+bool pressThroughServer(QWidget* window, xcb_keysym_t keysym)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const auto count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr),
+        &std::free);
+    if (!mapping)
+        return false;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    xcb_keycode_t code = 0;
+    for (int i = 0; i < count && code == 0; ++i) {
+        if (keysyms[i * perCode] == keysym)
+            code = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+    }
+    if (code == 0)
+        return false;
+
+    xcb_key_press_event_t event{};
+    event.detail = code;
+    event.time = XCB_CURRENT_TIME;
+    event.root = xcb_setup_roots_iterator(setup).data->root;
+    event.event = static_cast<xcb_window_t>(window->winId());
+    event.child = XCB_NONE;
+    event.same_screen = 1;
+    for (const auto& [type, mask] : {std::pair{XCB_KEY_PRESS, XCB_EVENT_MASK_KEY_PRESS},
+                                     std::pair{XCB_KEY_RELEASE, XCB_EVENT_MASK_KEY_RELEASE}}) {
+        event.response_type = static_cast<uint8_t>(type);
+        xcb_send_event(connection, 0, event.event, mask, reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(connection);
+    return true;
 }
 
 } // namespace
@@ -289,6 +339,36 @@ private slots:
         QCOMPARE(game.state().MyPick, pick);
         QCOMPARE(game.visible(), QStringList{"frmTallix"});
         QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+    }
+
+    // F1 and F9 as a keyboard gives them on X11: through the server and the platform plugin.
+    void keysThroughTheServer_data()
+    {
+        QTest::addColumn<uint>("keysym");
+        QTest::addColumn<bool>("newMatch");
+        QTest::newRow("F1") << 0xffbeu << true;
+        QTest::newRow("F9") << 0xffc6u << false;
+    }
+    void keysThroughTheServer()
+    {
+        QFETCH(uint, keysym);
+        QFETCH(bool, newMatch);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("keys come through an X server on X11 alone");
+        Game game;
+        game.take(2);
+        const QString left = game.text("lblNumberLeft");
+        ACTIVATE_OR_SKIP(game.main().window());
+        QVERIFY(pressThroughServer(game.main().window(), keysym));
+        const int deadline = 5000; // ms
+        if (newMatch) {
+            QVERIFY(QTest::qWaitFor([&] { return game.text("lblNumberLeft") == "25"; }, deadline));
+            QCOMPARE(game.visible(), QStringList{"frmTallix"});
+        } else {
+            QVERIFY(
+                QTest::qWaitFor([&] { return game.visible().contains("frmFragment2"); }, deadline));
+            QCOMPARE(game.text("lblNumberLeft"), left);
+        }
     }
 
     void closingTheMainWindow_data()

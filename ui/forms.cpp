@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -115,7 +116,9 @@ QIcon icon(const char* path)
     auto it = cache.find(key);
     if (it == cache.end()) {
         // The renderings of icons/NAME.svg are :/icons/NAME-SIZE.png, at the sizes the build
-        // chose; a drawing without any is loaded as it is.
+        // chose; a drawing without any is loaded as it is. Each is decoded here: from Qt 6.8 an
+        // icon of files added by name hands out the first rendering it loaded for other sizes
+        // and ratios too (24 pixels for 32 at 150 %), and X11 takes every size at once anyway.
         const QFileInfo drawing(key);
         const QString prefix = drawing.completeBaseName() + QLatin1Char('-');
         QIcon loaded;
@@ -123,9 +126,9 @@ QIcon icon(const char* path)
         for (const QString& png :
              folder.entryList({prefix + QLatin1String("*.png")}, QDir::Files, QDir::Name)) {
             bool isSize = false;
-            const int size = png.sliced(prefix.size()).chopped(4).toInt(&isSize);
+            static_cast<void>(png.sliced(prefix.size()).chopped(4).toInt(&isSize));
             if (isSize)
-                loaded.addFile(folder.filePath(png), QSize(size, size));
+                loaded.addPixmap(QPixmap(folder.filePath(png)));
         }
         it = cache.emplace(key, loaded.isNull() ? QIcon(key) : loaded).first;
     }
