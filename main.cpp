@@ -22,9 +22,10 @@ int main(int argc, char* argv[])
         return commandLine.status;
     }
 
-    const auto app = ui::openApplication(argc, argv, "tallix");
+    const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLIX_VERSION));
-    ui::prepareApplication({TALLIX_APP_ID, "tallix", ":/icons/skull-crossbones.svg"});
+    ui::prepareApplication({TALLIX_APP_ID, "tallix", ":/icons/skull-crossbones.svg"},
+                           commandLine.style);
     ui::Session session;
     // Stops every event loop, also one a handler waits in behind a message box.
     QObject::connect(&session, &ui::Session::ended, app.get(), [] { QCoreApplication::exit(0); });

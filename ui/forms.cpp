@@ -37,22 +37,39 @@ Qt::WindowFlags flags(bool minimizeButton)
     return flags;
 }
 
-// Centres a window that is not shown yet on the screen's available area, its frame included
-// where a window manager adds one. A Wayland compositor places windows itself.
+// Where a window's frame of `outer` size goes on the screen's available area: centred, but
+// with its top-left corner inside the area, so that a window larger than the area keeps its
+// title bar on the screen (the rest hangs off right and bottom, as on any desktop).
+QPoint framePosition(QSize outer)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, available).topLeft();
+    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
+}
+
+// Centres a window on the screen's available area, its frame included where a window manager
+// adds one. A Wayland compositor places windows itself.
 // Returns false where a window manager will frame it but has not said how.
 bool centre(QWidget& window, std::optional<QMargins> frame)
 {
     if (!programPlacesWindows())
         return true;
     const QMargins margins = frame.value_or(QMargins());
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                            window.size().grownBy(margins), available);
+    const QPoint outer = framePosition(window.size().grownBy(margins));
     // Before the window is created a position is its frame's; after, its client area's.
     window.move(window.testAttribute(Qt::WA_WState_Created)
-                    ? outer.topLeft() + QPoint(margins.left(), margins.top())
-                    : outer.topLeft());
+                    ? outer + QPoint(margins.left(), margins.top())
+                    : outer);
     return frame || !windowManagerRuns();
+}
+
+// Whether a hidden window would show its title bar where the screen now is: the screen may have
+// changed size or gone since it was last shown.
+bool titleBarOnScreen(const QWidget& window)
+{
+    return QGuiApplication::primaryScreen()->availableGeometry().contains(
+        window.frameGeometry().topLeft());
 }
 
 // The width a title needs in a title bar: a bold face of a title bar's size, with the room that
@@ -183,10 +200,7 @@ bool Window::event(QEvent* event)
     if ((event->type() == QEvent::Paint || event->type() == QEvent::Move) && recentre_ &&
         frameGeometry() != geometry()) {
         recentre_ = false;
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        move(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), available)
-                .topLeft());
+        move(framePosition(frameGeometry().size()));
     }
     return QMainWindow::event(event);
 }
@@ -238,8 +252,17 @@ void Form::show()
         if (!loaded_ || session_->hasEnded() || window_ != window)
             return; // the Load handler closed it, or the run ended
     }
-    if (window_ && !window_->isVisible())
+    if (window_ && !window_->isVisible()) {
+        if (programPlacesWindows() && !titleBarOnScreen(*window_)) {
+            const QRect frame = window_->frameGeometry();
+            const QRect client = window_->geometry();
+            const QMargins seen(client.left() - frame.left(), client.top() - frame.top(),
+                                frame.right() - client.right(), frame.bottom() - client.bottom());
+            window_->recentre_ =
+                !centre(*window_, frame != client ? std::optional(seen) : frameExtents(*window_));
+        }
         window_->show();
+    }
 }
 
 void Form::hide()
