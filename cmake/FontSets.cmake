@@ -1,6 +1,6 @@
 # Two font sets for the suites and bench/startup, as FONTCONFIG_FILE files in the build tree:
-# fonts/package.conf names only the faces the package depends on (Liberation, TeX Gyre) and DejaVu,
-# with the system's rules; fonts/dejavu.conf names DejaVu alone. A set whose fonts this machine
+# fonts/package.conf names only the faces the package depends on (Liberation, TeX Gyre) and DejaVu
+# where it is installed, with the system's rules; fonts/dejavu.conf names DejaVu alone. A set whose fonts this machine
 # lacks is not written.
 find_program(TALLIX_FC_LIST fc-list)
 
@@ -36,12 +36,12 @@ tallix_font_folder("Liberation Sans" tallix_liberation_folder)
 tallix_font_folder("TeX Gyre Pagella" tallix_texgyre_folder)
 tallix_font_folder("DejaVu Sans" tallix_dejavu_folder)
 set(TALLIX_FONT_SETS "")
+if(tallix_liberation_folder AND tallix_texgyre_folder)
+    tallix_write_font_set(package.conf ON ${tallix_liberation_folder} ${tallix_texgyre_folder}
+        ${tallix_dejavu_folder})
+    list(APPEND TALLIX_FONT_SETS package)
+endif()
 if(tallix_dejavu_folder)
-    if(tallix_liberation_folder AND tallix_texgyre_folder)
-        tallix_write_font_set(package.conf ON ${tallix_liberation_folder} ${tallix_texgyre_folder}
-            ${tallix_dejavu_folder})
-        list(APPEND TALLIX_FONT_SETS package)
-    endif()
     tallix_write_font_set(dejavu.conf OFF ${tallix_dejavu_folder})
     list(APPEND TALLIX_FONT_SETS dejavu)
 endif()
