@@ -1,7 +1,7 @@
 # Two font sets for the suites and bench/startup, as FONTCONFIG_FILE files in the build tree:
-# fonts/package.conf names only the faces the package depends on (Liberation, TeX Gyre) and DejaVu
-# where it is installed, with the system's rules; fonts/dejavu.conf names DejaVu alone. A set whose fonts this machine
-# lacks is not written.
+# fonts/package.conf names only the faces the package depends on (Liberation, TeX Gyre) and
+# DejaVu where it is installed, with the system's rules; fonts/dejavu.conf names DejaVu alone.
+# A set whose fonts this machine lacks is not written.
 find_program(TALLIX_FC_LIST fc-list)
 
 # The folder that holds a family's files, as fontconfig lists them; empty where it has none.
