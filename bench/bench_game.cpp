@@ -26,6 +26,8 @@
 namespace {
 
 constexpr double turnGoalUs = 100;
+// A turn on screen against the floor window's repaint of the same changes.
+constexpr double turnOnScreenGoal = 1.2;
 constexpr double sideWindowGoalMs = 20;
 
 // Every match the rule allows: the player tries each take offered, the computer answers.
@@ -148,12 +150,20 @@ private slots:
     void sideWindow();
 
 private:
+    // What the labels showed after each timed turn, for the floor to show the same.
+    struct Shown
+    {
+        QString numberLeft, you, me, display;
+    };
+
     match::FrmTallix& main()
     {
         return static_cast<match::FrmTallix&>(session_->form(QStringLiteral("frmTallix")));
     }
 
     std::unique_ptr<ui::Session> session_;
+    std::vector<Shown> shown_;
+    double turnOnScreenUs_ = 0;
 };
 
 void BenchGame::initTestCase()
@@ -223,18 +233,26 @@ void BenchGame::turn()
             QVERIFY(watch.wait());
         samples.push_back(timer.nsecsElapsed());
         QVERIFY(form.state().SticksLeft < before - 1);
+        if (painted) {
+            auto text = [&form](const char* label) { return form.control<QLabel>(label)->text(); };
+            shown_.push_back(
+                {text("lblNumberLeft"), text("lblYou"), text("lblMe"), text("lblDisplay")});
+        }
         settle();
     }
     const double us = double(median(samples)) / 1e3;
-    if (painted)
+    if (painted) {
         figure("turn, handler and repaint", us, "us", turnGoalUs);
-    else
+        turnOnScreenUs_ = us;
+    } else {
         figure("turn, handler", us, "us", turnGoalUs);
+    }
     QTest::setBenchmarkResult(double(median(samples)), QTest::WalltimeNanoseconds);
 }
 
 // What the toolkit alone spends on a turn's changes to the same window: the take buttons
-// disabled and enabled again, three numbers and the status line set, and the repaint.
+// disabled and enabled again, three numbers and the status line set, and the repaint. The
+// labels show what the game's own turns showed, where those ran first.
 void BenchGame::floorTurn()
 {
     QMainWindow window;
@@ -262,10 +280,14 @@ void BenchGame::floorTurn()
         for (QPushButton* button : controls.take)
             button->setEnabled(false);
         left -= 2, you += 1, me += 1;
-        controls.numberLeft->setText(QString::number(left));
-        controls.you->setText(QString::number(you));
-        controls.me->setText(QString::number(me));
-        controls.display->setText(QStringLiteral("I took 1. It is your turn"));
+        Shown next{QString::number(left), QString::number(you), QString::number(me),
+                   QStringLiteral("I took 1. It is your turn")};
+        if (!shown_.empty())
+            next = shown_[static_cast<std::size_t>(i) % shown_.size()];
+        controls.numberLeft->setText(next.numberLeft);
+        controls.you->setText(next.you);
+        controls.me->setText(next.me);
+        controls.display->setText(next.display);
         for (QPushButton* button : controls.take)
             button->setEnabled(true);
         controls.take[0]->setFocus(Qt::OtherFocusReason);
@@ -273,7 +295,11 @@ void BenchGame::floorTurn()
         samples.push_back(timer.nsecsElapsed());
         settle();
     }
-    figure("turn on the floor window, repaint", double(median(samples)) / 1e3, "us");
+    const double floorUs = double(median(samples)) / 1e3;
+    figure("turn on the floor window, repaint", floorUs, "us");
+    if (turnOnScreenUs_ > 0)
+        figure("turn on screen / the floor's repaint", turnOnScreenUs_ / floorUs, "x",
+               turnOnScreenGoal);
     QTest::setBenchmarkResult(double(median(samples)), QTest::WalltimeNanoseconds);
 }
 

@@ -5,7 +5,6 @@
 #include "support/golden.h"
 #include "support/platform.h"
 #include "ui/controls.h"
-#include "windows/frmfragment.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -21,11 +20,7 @@ namespace {
 
 void openAll(Game& game)
 {
-    game.trigger("mnuGame");
-    game.playToVerdict();
-    game.boxes.take();
-    for (const windows::FragmentRecord& record : windows::fragmentRecords())
-        game.form(QString::fromLatin1(record.name)).show();
+    game.openEveryWindow();
 }
 
 QAccessibleInterface* accessible(QObject* object)

@@ -303,7 +303,10 @@ private slots:
         QCOMPARE(box->viewport()->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(box->font().bold() && box->font().italic());
         QCOMPARE(box->font().pixelSize(), 16);
-        QCOMPARE(box->font().families().first(), QString("Palatino Linotype"));
+        // Palatino Linotype where it is installed, else the first stand-in that is.
+        const QStringList palatino = testsupport::palatinoFaces + testsupport::palatinoLastResorts;
+        const QString family = testsupport::firstInstalled(palatino);
+        QCOMPARE(box->font().families(), family.isEmpty() ? palatino : QStringList{family});
 
         QFETCH(QString, button);
         auto* cmd = game.form(form).control<QPushButton>(button.toLatin1().constData());

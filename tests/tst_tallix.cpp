@@ -520,7 +520,9 @@ private slots:
         Game game;
         const QFont font =
             game.control<QWidget>("frmTallix", control.toLatin1().constData())->font();
-        QCOMPARE(font.families().first(), QString("Arial"));
+        // Arial where it is installed, else the first stand-in that is.
+        const QString family = testsupport::firstInstalled(testsupport::arialFaces);
+        QCOMPARE(font.families(), family.isEmpty() ? testsupport::arialFaces : QStringList{family});
         QCOMPARE(font.pixelSize(), pixels);
         QVERIFY(!font.bold() && !font.italic() && !font.underline() && !font.strikeOut());
     }

@@ -2,6 +2,7 @@
 #include "ui/application.h"
 
 #include "ui/commandline.h"
+#include "ui/controls.h"
 #include "ui/forms.h"
 
 #include <QApplication>
@@ -415,6 +416,15 @@ void prepareApplication(const ApplicationInfo& info, const QString& style)
     // Without it, Wayland desktops cannot match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(info.id));
     QApplication::setWindowIcon(icon(info.icon));
+    // Said once, at start-up, and the game goes on with the nearest faces.
+    static bool toldOfFonts = false;
+    if (const QStringList packages = missingFontPackages(); !packages.isEmpty() && !toldOfFonts) {
+        toldOfFonts = true;
+        std::fprintf(stderr,
+                     "%s: some texts may not fit their boxes: the fonts they were measured with "
+                     "are missing (install %s)\n",
+                     info.name, packages.join(QLatin1String(" and ")).toLocal8Bit().constData());
+    }
 }
 
 } // namespace ui

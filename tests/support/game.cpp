@@ -2,9 +2,11 @@
 #include "game.h"
 
 #include "ui/application.h"
+#include "windows/frmfragment.h"
 #include "windows/sidewindows.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QTest>
 
 namespace testsupport {
@@ -24,9 +26,27 @@ Game::~Game()
     settle();
 }
 
+void Game::openEveryWindow()
+{
+    trigger("mnuGame");
+    playToVerdict();
+    boxes.take();
+    for (const windows::FragmentRecord& record : windows::fragmentRecords())
+        form(QString::fromLatin1(record.name)).show();
+}
+
 match::FrmTallix& Game::main()
 {
     return static_cast<match::FrmTallix&>(session_->form("frmTallix"));
+}
+
+QString firstInstalled(const QStringList& families)
+{
+    for (const QString& family : families) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return {};
 }
 
 QStringList formNames()

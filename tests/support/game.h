@@ -13,6 +13,15 @@
 
 namespace testsupport {
 
+// The faces the layouts ask for, each followed by its metric-compatible stand-ins.
+const QStringList arialFaces{"Arial", "Liberation Sans", "Arimo"};
+const QStringList palatinoFaces{"Palatino Linotype", "Palatino", "TeX Gyre Pagella"};
+// Of Palatino's look, with taller lines than the verse boxes allow.
+const QStringList palatinoLastResorts{"P052", "URW Palladio L"};
+
+// The first of the families that is installed; empty if none is.
+QString firstInstalled(const QStringList& families);
+
 // The game's windows in the order the session lists them, for when no game runs.
 QStringList formNames();
 
@@ -42,6 +51,8 @@ public:
     // Plays the match out with the player always taking one, up to the verdict.
     void playToVerdict();
     void trigger(const char* action);
+    // Opens every window: the rules, the play-again window after a match, and each fragment.
+    void openEveryWindow();
 
     BoxAnswerer boxes;
 
