@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "match/match.h"
 
+#include "ui/linebreak.h"
+
 #include <limits>
 
 namespace match {
@@ -24,8 +26,6 @@ constexpr uint8_t fourleftTable[5][2] = {
     {0, 0}, {1, 1}, {1, 2}, {3, 2}, {3, 4},
 };
 
-constexpr std::string_view lineBreak = "\r\n";
-
 } // namespace
 
 RangeError::RangeError(const char* operation)
@@ -37,6 +37,18 @@ void Match::reset()
     SticksLeft = opening;
     MyTotal = 0;
     YourTotal = 0;
+}
+
+void Match::playerTakes(int take)
+{
+    NumLeft(static_cast<int16_t>(take));
+    addYourTake(take);
+}
+
+void Match::computerAnswers()
+{
+    ChooseTake();
+    takeMyPick();
 }
 
 void Match::NumLeft(int16_t take)
@@ -106,12 +118,12 @@ VerdictMessage verdictMessage(Verdict verdict, std::string_view contactEmail)
 {
     if (verdict == Verdict::ComputerWins) {
         std::string text = "I won this time but don't be disheartened.";
-        text += lineBreak;
+        text += ui::lineBreak;
         text += "If at first you don't suceed, try and try again!";
         return {"GameOver", text};
     }
     std::string text = "Well Done. You won";
-    text += lineBreak;
+    text += ui::lineBreak;
     text += "Please email ";
     text += contactEmail;
     text += " to tell me which combination of matchsticks you took.";

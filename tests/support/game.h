@@ -13,6 +13,8 @@
 
 namespace testsupport {
 
+// The main window's name.
+QString tallixName();
 // The game's windows in the order the session lists them, for when no game runs.
 QStringList formNames();
 
@@ -35,7 +37,7 @@ public:
     {
         return form(formName).control<T>(name);
     }
-    QString text(const char* label) { return control<QLabel>("frmTallix", label)->text(); }
+    QString text(const char* label) { return control<QLabel>(tallixName(), label)->text(); }
     QList<bool> takeButtonsEnabled();
     // Presses a take button as the player would, answering any message box it brings.
     void take(int count);
