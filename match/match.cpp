@@ -39,18 +39,6 @@ void Match::reset()
     YourTotal = 0;
 }
 
-void Match::playerTakes(int take)
-{
-    NumLeft(static_cast<int16_t>(take));
-    addYourTake(take);
-}
-
-void Match::computerAnswers()
-{
-    ChooseTake();
-    takeMyPick();
-}
-
 void Match::NumLeft(int16_t take)
 {
     SticksLeft = checked<int16_t>(SticksLeft - take, "NumLeft");

@@ -52,8 +52,16 @@ public:
 
     // A turn's two steps, as the game plays them: the player takes `take` (the computer does not
     // answer a take that empties the pile), then the computer chooses its take and takes it.
-    void playerTakes(int take);
-    void computerAnswers();
+    void playerTakes(int take)
+    {
+        NumLeft(static_cast<int16_t>(take));
+        addYourTake(take);
+    }
+    void computerAnswers()
+    {
+        ChooseTake();
+        takeMyPick();
+    }
 
     void NumLeft(int16_t take);
     void addYourTake(int take);
