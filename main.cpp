@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/commandline.h"
 #include "ui/forms.h"
+#include "windows/names.h"
 #include "windows/sidewindows.h"
 
 #include <QApplication>
@@ -31,6 +32,6 @@ int main(int argc, char* argv[])
     QObject::connect(&session, &ui::Session::ended, app.get(), [] { QCoreApplication::exit(0); });
     match::registerForms(session);
     windows::registerForms(session);
-    ui::show(QStringLiteral("frmTallix"));
+    ui::show(QString::fromLatin1(windows::formName(windows::Tallix)));
     return session.hasEnded() ? 0 : QApplication::exec();
 }

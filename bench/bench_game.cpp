@@ -7,7 +7,9 @@
 #include "floorwindow.h"
 #include "match/frmtallix.h"
 #include "match/match.h"
+#include "tests/support/playout.h"
 #include "ui/forms.h"
+#include "windows/names.h"
 #include "windows/sidewindows.h"
 
 #include <QAction>
@@ -30,28 +32,16 @@ constexpr double turnGoalUs = 100;
 constexpr double turnOnScreenGoal = 1.2;
 constexpr double sideWindowGoalMs = 20;
 
-// Every match the rule allows: the player tries each take offered, the computer answers.
-int playOut(const match::Match& before)
+// Counts the matches as they end.
+struct MatchCount
 {
-    match::Match probe = before;
-    const auto offered = probe.ButtonEnabled();
     int matches = 0;
-    for (int take = 1; take <= match::maxTake; ++take) {
-        if (!offered[static_cast<std::size_t>(take - 1)])
-            continue;
-        match::Match m = before;
-        m.NumLeft(static_cast<int16_t>(take));
-        m.addYourTake(take);
-        if (m.SticksLeft == 0) {
-            ++matches;
-            continue;
-        }
-        m.ChooseTake();
-        m.takeMyPick();
-        matches += m.SticksLeft == 0 ? 1 : playOut(m);
+    bool operator()(const playout::Turn& turn)
+    {
+        matches += turn.ended != playout::Ended::No;
+        return true;
     }
-    return matches;
-}
+};
 
 // Notes when any widget of the window with the given object name is painted; the window need
 // not exist yet.
@@ -87,6 +77,11 @@ private:
     QString window_;
     bool painted_ = false;
 };
+
+QString tallixName()
+{
+    return QString::fromLatin1(windows::formName(windows::Tallix));
+}
 
 void settle()
 {
@@ -158,7 +153,7 @@ private:
 
     match::FrmTallix& main()
     {
-        return static_cast<match::FrmTallix&>(session_->form(QStringLiteral("frmTallix")));
+        return static_cast<match::FrmTallix&>(session_->form(tallixName()));
     }
 
     std::unique_ptr<ui::Session> session_;
@@ -169,9 +164,9 @@ private:
 void BenchGame::initTestCase()
 {
     // As the game starts: the main window first.
-    PaintWatch watch(QStringLiteral("frmTallix"));
+    PaintWatch watch(tallixName());
     session_ = newSession();
-    ui::show(QStringLiteral("frmTallix"));
+    ui::show(tallixName());
     QVERIFY(watch.wait());
     settle();
 }
@@ -192,7 +187,9 @@ void BenchGame::allMatches()
     int rounds = 0;
     QBENCHMARK
     {
-        matches = playOut(opening);
+        MatchCount count;
+        playout::playOut(opening, count);
+        matches = count.matches;
         ++rounds;
     }
     QCOMPARE(matches, 1276);
@@ -324,7 +321,7 @@ void BenchGame::sideWindow_data()
     QTest::addColumn<QString>("name");
     const auto session = newSession();
     for (const QString& name : session->names()) {
-        if (name != QLatin1String(match::FrmTallix::formName))
+        if (name != tallixName())
             QTest::newRow(qPrintable(name)) << name;
     }
 }

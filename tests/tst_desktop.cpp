@@ -170,7 +170,7 @@ private slots:
         Game game;
         game.state().SticksLeft = 2;
         game.state().MyTotal = 23;
-        game.main().ButtonEnabled();
+        game.main().offerTakes();
         const QList<bool> unavailable = {false, false, true, true};
         for (int i = 0; i < 4; ++i) {
             const QByteArray name = "cmd" + QByteArray::number(i + 1);

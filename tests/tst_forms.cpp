@@ -277,16 +277,22 @@ private slots:
         QFETCH(bool, reopen);
         QFETCH(bool, ended);
         Probe& a = probe("frmA");
+        Probe& b = probe("frmB");
         a.show();
+        b.show();
+        b.hide();
         a.hide(); // hiding alone ends nothing
         settle();
         QVERIFY(!session->hasEnded());
         a.close();
+        b.close();
+        QVERIFY(!a.isLoaded() && !b.isLoaded());
         if (reopen)
             a.show();
         QVERIFY(!session->hasEnded());
         settle();
         QCOMPARE(session->hasEnded(), ended);
+        QCOMPARE(a.isLoaded(), reopen);
     }
 
     // A close request that leaves only hidden windows ends the run; one that leaves a visible

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -37,7 +38,7 @@ void setPosition(Game& game, int left, int you, int me)
     state.SticksLeft = static_cast<int16_t>(left);
     state.YourTotal = static_cast<uint8_t>(you);
     state.MyTotal = static_cast<uint8_t>(me);
-    game.main().ButtonEnabled();
+    game.main().offerTakes();
 }
 
 // Presses and releases a key at a window through the X server, by the key code the server's
@@ -612,6 +613,43 @@ private slots:
         const QFontMetrics metrics(widget->font());
         QVERIFY(metrics.horizontalAdvance(text) <= box.width());
         QVERIFY(metrics.height() <= box.height());
+    }
+
+    // The window's procedures reach its controls only while it is loaded: once it has gone, a
+    // position set from outside changes nothing, whether the window went by a close or at the
+    // end of the game, and a window loaded again is shown through its own controls.
+    void controlsGoWithTheirWindow_data()
+    {
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("closed") << false;
+        QTest::newRow("game ended") << true;
+    }
+    void controlsGoWithTheirWindow()
+    {
+        QFETCH(bool, ended);
+        Game game;
+        QPointer<QWidget> window = game.main().window();
+        if (ended)
+            game.session().end();
+        else
+            game.main().close();
+        testsupport::settle();
+        QVERIFY(!window);
+        QVERIFY(!game.main().isLoaded());
+        setPosition(game, 2, 11, 12);
+        QVERIFY(!game.main().window());
+        QVERIFY(game.ended());
+    }
+
+    void controlsOfAWindowLoadedAgain()
+    {
+        Game game;
+        game.playToVerdict();
+        game.boxes.take();
+        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
+        testsupport::settle();
+        setPosition(game, 2, 11, 12);
+        QCOMPARE(game.takeButtonsEnabled(), (QList<bool>{true, true, false, false}));
     }
 
     void rangeFailureIsReportedAndEndsTheGame()

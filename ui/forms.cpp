@@ -2,9 +2,11 @@
 #include "ui/forms.h"
 
 #include "ui/frame.h"
+#include "ui/linebreak.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -98,34 +100,28 @@ class MessageBox : public QMessageBox
 public:
     using QMessageBox::QMessageBox;
 
-protected:
-    bool event(QEvent* event) override
+    // Before the box is shown, once it has its title. The box sizes itself only as it is shown
+    // and on every layout request; a width set after that would reach a window manager second,
+    // and one may map the box at the first width and keep it. The button row spans the box: held
+    // at the title's width, it makes the box's own sizing choose that width from the start.
+    void fitTitle()
     {
-        // The box sizes itself afresh on every layout request; widen it after each.
-        const bool result = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest)
-            fitTitle();
-        return result;
+        auto* buttons = findChild<QDialogButtonBox*>();
+        const QMargins margins = contentsMargins() + layout()->contentsMargins();
+        buttons->setMinimumWidth(
+            std::max(buttons->minimumSizeHint().width(),
+                     titleBarWidth(windowTitle()) - margins.left() - margins.right()));
+        // Its window is made at the size it has when shown, before it sizes itself.
+        adjustSize();
     }
 
+protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (fitTitle() && parentWidget())
-            adjustPosition(parentWidget()); // centred over its window at its final width
-    }
-
-private:
-    bool fitTitle()
-    {
-        // Sized only once shown, as the box sizes itself: before, its height means nothing.
-        const int needed = titleBarWidth(windowTitle());
-        if (!isVisible() || width() >= needed)
-            return false;
-        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed)
-                                                         : layout()->totalMinimumSize().height();
-        setFixedSize(needed, height);
-        return true;
+        // Its window centred it at the width it had before it sized itself.
+        if (parentWidget() && width() == titleBarWidth(windowTitle()))
+            adjustPosition(parentWidget());
     }
 };
 
@@ -401,6 +397,7 @@ void Form::discard()
     loaded_ = false;
     if (Window* window = window_.data()) {
         window_.clear();
+        released();
         session_->releaseBoxes(window);
         window->hide();
         // A handler of this window may still be running; its widgets go when it is done.
@@ -480,16 +477,18 @@ void Session::messageBox(const QString& text, const QString& title, Form* owner)
     // Owned, the box stays above its window (transient for it on X11, its child toplevel on
     // Wayland) and is centred over it. A hidden window cannot hold a box up.
     QWidget* parent = owner && owner->isVisible() ? owner->window() : nullptr;
-    QPointer<QMessageBox> box = new MessageBox(parent);
+    auto* made = new MessageBox(parent);
+    QPointer<QMessageBox> box = made;
     box->setObjectName(QStringLiteral("messageBox"));
     box->setWindowTitle(title);
     box->setIcon(QMessageBox::NoIcon);
     box->setTextFormat(Qt::PlainText);
     QString shown = text;
-    box->setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box->setText(shown.replace(QLatin1String(lineBreak), QLatin1String("\n")));
     box->setStandardButtons(QMessageBox::Ok);
     box->button(QMessageBox::Ok)->setIcon(QIcon()); // no picture anywhere in the box
     box->setWindowModality(Qt::ApplicationModal);
+    made->fitTitle();
     boxes_.push_back(box);
     // A loop of our own rather than exec(): a box moved off a window that goes is hidden for a
     // moment, which would end exec() as if it had been answered.

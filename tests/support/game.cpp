@@ -3,6 +3,7 @@
 
 #include "ui/application.h"
 #include "windows/frmfragment.h"
+#include "windows/names.h"
 #include "windows/sidewindows.h"
 
 #include <QAction>
@@ -11,13 +12,18 @@
 
 namespace testsupport {
 
+QString tallixName()
+{
+    return QString::fromLatin1(windows::formName(windows::Tallix));
+}
+
 Game::Game()
 {
     ui::prepareApplication({"org.orvane.tallix", "tallix", ":/icons/skull-crossbones.svg"});
     session_ = std::make_unique<ui::Session>();
     match::registerForms(*session_);
     windows::registerForms(*session_);
-    ui::show("frmTallix");
+    ui::show(tallixName());
 }
 
 Game::~Game()
@@ -37,7 +43,7 @@ void Game::openEveryWindow()
 
 match::FrmTallix& Game::main()
 {
-    return static_cast<match::FrmTallix&>(session_->form("frmTallix"));
+    return static_cast<match::FrmTallix&>(session_->form(tallixName()));
 }
 
 QString firstInstalled(const QStringList& families)
@@ -71,14 +77,14 @@ QList<bool> Game::takeButtonsEnabled()
 {
     QList<bool> enabled;
     for (const char* name : {"cmd1", "cmd2", "cmd3", "cmd4"})
-        enabled.append(control<QPushButton>("frmTallix", name)->isEnabled());
+        enabled.append(control<QPushButton>(tallixName(), name)->isEnabled());
     return enabled;
 }
 
 void Game::take(int count)
 {
     const QByteArray name = "cmd" + QByteArray::number(count);
-    QTest::mouseClick(control<QPushButton>("frmTallix", name.constData()), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(tallixName(), name.constData()), Qt::LeftButton);
     settle();
 }
 

@@ -13,6 +13,9 @@
 
 namespace testsupport {
 
+// The main window's name.
+QString tallixName();
+
 // The faces the layouts ask for, each followed by its metric-compatible stand-ins.
 const QStringList arialFaces{"Arial", "Liberation Sans", "Arimo"};
 const QStringList palatinoFaces{"Palatino Linotype", "Palatino", "TeX Gyre Pagella"};
@@ -44,7 +47,7 @@ public:
     {
         return form(formName).control<T>(name);
     }
-    QString text(const char* label) { return control<QLabel>("frmTallix", label)->text(); }
+    QString text(const char* label) { return control<QLabel>(tallixName(), label)->text(); }
     QList<bool> takeButtonsEnabled();
     // Presses a take button as the player would, answering any message box it brings.
     void take(int count);

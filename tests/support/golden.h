@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the game must show, written out once for every suite: window captions and layouts, tool
 // tips, the lengths and lines of the long texts, verdicts and closing messages. Kept apart from
-// the game's own tables on purpose, so that a slip in either shows.
+// the game's own tables on purpose, so that a slip in either shows; only the windows' names are
+// the game's own (windows/names.h), where a slip does not compile.
 #pragma once
 
 #include "ui/twips.h"
