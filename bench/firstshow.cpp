@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication app(argc, argv);
-    ui::prepareApplication({"org.orvane.tallix", "tallix", ":/icons/skull-crossbones.svg"});
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"});
     ui::Session session;
     match::registerForms(session);
     windows::registerForms(session);

@@ -87,11 +87,10 @@ constexpr const char* takeButtons[maxTake] = {"cmd1", "cmd2", "cmd3", "cmd4"};
 } // namespace
 
 FrmTallix::FrmTallix()
-    : Form(QString::fromLatin1(windows::formName(windows::Tallix)),
-           {.caption = caption,
-            .client = {6240, 3405},
-            .minimizeButton = true,
-            .icon = ":/icons/skull-crossbones.svg"})
+    : Form(QString::fromLatin1(windows::formName(windows::Tallix)), {.caption = caption,
+                                                                     .client = {6240, 3405},
+                                                                     .minimizeButton = true,
+                                                                     .icon = "skull-crossbones"})
 {}
 
 void FrmTallix::build(ui::Window& window)

@@ -87,7 +87,7 @@ class Plain : public ui::Form
 {
 public:
     explicit Plain(const char* name)
-        : Form(QString::fromLatin1(name), {"Owner", {3000, 1500}, true, ":/icons/moon.svg"})
+        : Form(QString::fromLatin1(name), {"Owner", {3000, 1500}, true, "moon"})
     {}
 
 protected:

@@ -29,10 +29,8 @@ class Probe : public ui::Form
 {
 public:
     explicit Probe(const QString& name, bool minimize = true, ui::TwipSize client = {3000, 1500})
-        : Form(name, {.caption = "Probe",
-                      .client = client,
-                      .minimizeButton = minimize,
-                      .icon = ":/icons/moon.svg"})
+        : Form(name,
+               {.caption = "Probe", .client = client, .minimizeButton = minimize, .icon = "moon"})
     {}
 
     int initialized = 0;
@@ -83,7 +81,7 @@ public:
         : Form("frmMisspelt", {.caption = "Misspelt",
                                .client = {3000, 1500},
                                .minimizeButton = true,
-                               .icon = ":/icons/moon.svg"})
+                               .icon = "moon"})
     {}
 
 protected:

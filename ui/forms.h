@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "ui/icon.h"
 #include "ui/twips.h"
 
 #include <QMainWindow>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class QIcon;
 class QMessageBox;
 
 namespace ui {
@@ -28,7 +28,7 @@ struct WindowLayout
     const char* caption;
     TwipSize client;
     bool minimizeButton;
-    const char* icon; // resource path of an SVG, as ui::icon takes it
+    IconName icon;
     SystemColour background = SystemColour::Default;
 };
 
@@ -169,11 +169,6 @@ private:
     unsigned long long raises_ = 0;
     Session* previous_;
 };
-
-// The picture at a resource path, loaded once for the run. For an SVG drawing, the PNG renderings
-// the build makes of it (the same path without ".svg", then "-16.png", "-24.png", ...) where
-// there are any: decoding them costs a fraction of parsing and drawing the SVG.
-QIcon icon(const char* path);
 
 Form& form(const QString& name);
 void show(const QString& name);

@@ -28,7 +28,7 @@ FrmPlayAgain::FrmPlayAgain()
     : Form(QString::fromLatin1(formName(PlayAgain)), {.caption = "Play Again?",
                                                       .client = {4755, 1560},
                                                       .minimizeButton = false,
-                                                      .icon = ":/icons/moon.svg"})
+                                                      .icon = "moon"})
 {}
 
 void FrmPlayAgain::build(ui::Window& window)

@@ -19,7 +19,7 @@ QString tallixName()
 
 Game::Game()
 {
-    ui::prepareApplication({"org.orvane.tallix", "tallix", ":/icons/skull-crossbones.svg"});
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"});
     session_ = std::make_unique<ui::Session>();
     match::registerForms(*session_);
     windows::registerForms(*session_);
