@@ -281,7 +281,7 @@ private slots:
         QFETCH(int, route);
         Game game;
         if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            QSKIP("a Wayland client cannot activate its windows");
+            QSKIP("the compositor decides which window is active");
         game.playToVerdict();
         game.boxes.take();
         settle();

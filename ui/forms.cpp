@@ -378,10 +378,11 @@ void Session::messageBox(const QString& text, const QString& title, Form* owner)
     box->show();
     loop.exec(QEventLoop::DialogExec);
     std::erase_if(boxes_, [&box](const auto& p) { return !p || p == box; });
+    const QPointer<QWidget> belongedTo = box ? box->parentWidget() : nullptr;
     delete box.data(); // unless something took it with it already
     if (!ended_)
         QMetaObject::invokeMethod(
-            this, [this, owner] { refocus(owner); }, Qt::QueuedConnection);
+            this, [this, owner, belongedTo] { refocus(owner, belongedTo); }, Qt::QueuedConnection);
 }
 
 void Session::releaseBoxes(const QWidget* window)
@@ -400,7 +401,7 @@ void Session::raised(Form& form)
     form.raisedAt_ = ++raises_;
 }
 
-void Session::refocus(Form* owner)
+void Session::refocus(Form* owner, const QWidget* belongedTo)
 {
     // Run once the handler that waited in the box is done. A window manager gives the focus
     // back to the box's window, which the handler may have closed or hidden meanwhile (and
@@ -415,8 +416,15 @@ void Session::refocus(Form* owner)
                 target = form.get();
         }
     }
-    if (target && QApplication::activeWindow() != target->window())
-        target->window()->activateWindow();
+    // Active already as the window system sees it, even where the toolkit has not heard yet.
+    if (!target || target->window()->isActiveWindow())
+        return;
+    // A Wayland compositor gives the focus back to the window a box belonged to by itself: it is
+    // asked only to move the focus to another window. An X11 window manager is asked as before,
+    // for the managers that do not.
+    if (!programPlacesWindows() && target->window() == belongedTo)
+        return;
+    target->window()->activateWindow();
 }
 
 bool Session::anyVisible() const

@@ -159,7 +159,7 @@ private:
     bool anyVisible() const;
     void raised(Form& form);
     void releaseBoxes(const QWidget* window);
-    void refocus(Form* owner);
+    void refocus(Form* owner, const QWidget* belongedTo);
 
     std::map<QString, Factory> factories_;
     QStringList names_;
