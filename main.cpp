@@ -31,6 +31,6 @@ int main(int argc, char* argv[])
     QObject::connect(&session, &ui::Session::ended, app.get(), [] { QCoreApplication::exit(0); });
     match::registerForms(session);
     windows::registerForms(session);
-    ui::show(QString::fromLatin1(windows::formName(windows::Tallix)));
+    session.show(QString::fromLatin1(windows::formName(windows::Tallix)));
     return session.hasEnded() ? 0 : QApplication::exec();
 }

@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     windows::registerForms(session);
     {
         PaintWatch watch(QStringLiteral("frmTallix"));
-        ui::show(QStringLiteral("frmTallix"));
+        session.show(QStringLiteral("frmTallix"));
         if (!watch.wait())
             return 1;
     }

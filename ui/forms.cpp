@@ -26,8 +26,6 @@ namespace ui {
 
 namespace {
 
-Session* currentSession = nullptr;
-
 constexpr Qt::WindowStates resizingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 Qt::WindowFlags flags(bool minimizeButton)
@@ -285,22 +283,14 @@ void Form::discard()
     }
 }
 
-Session::Session() : previous_(currentSession)
+Session::Session()
 {
-    currentSession = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 Session::~Session()
 {
     forms_.clear();
-    currentSession = previous_;
-}
-
-Session& Session::current()
-{
-    Q_ASSERT(currentSession);
-    return *currentSession;
 }
 
 void Session::add(const QString& name, Factory factory)
@@ -334,6 +324,23 @@ Form* Session::existing(const QString& name) const
     if (!factories_.contains(name))
         qFatal("No window is named %s", qPrintable(name));
     return find(name);
+}
+
+void Session::show(const QString& name)
+{
+    form(name).show();
+}
+
+void Session::hide(const QString& name)
+{
+    if (Form* form = existing(name))
+        form->hide();
+}
+
+void Session::close(const QString& name)
+{
+    if (Form* form = existing(name))
+        form->close();
 }
 
 void Session::end()
@@ -445,33 +452,6 @@ void Session::checkForEnd()
                 end();
         },
         Qt::QueuedConnection);
-}
-
-Form& form(const QString& name)
-{
-    return Session::current().form(name);
-}
-
-void show(const QString& name)
-{
-    form(name).show();
-}
-
-void hide(const QString& name)
-{
-    if (Form* form = Session::current().existing(name))
-        form->hide();
-}
-
-void close(const QString& name)
-{
-    if (Form* form = Session::current().existing(name))
-        form->close();
-}
-
-void end()
-{
-    Session::current().end();
 }
 
 } // namespace ui

@@ -82,6 +82,9 @@ public:
     }
 
 protected:
+    // The run this form belongs to: its handlers reach the other windows there, by name.
+    Session& session() const { return *session_; }
+
     // Creates the controls and connects their events; runs each time the form is loaded.
     virtual void build(Window& window) = 0;
     // For build(): the control of that name, which the form cannot do without; a missing one
@@ -131,9 +134,6 @@ public:
     Session();
     ~Session() override;
 
-    // The session that the free functions below address.
-    static Session& current();
-
     void add(const QString& name, Factory factory);
     // Every registered form's name, in the order of registration.
     const QStringList& names() const { return names_; }
@@ -141,6 +141,11 @@ public:
     Form* find(const QString& name) const;
     // As find(), but a name that no form is registered under is a fault of the caller.
     Form* existing(const QString& name) const;
+
+    // The windows by name, as the forms' handlers reach each other.
+    void show(const QString& name);
+    void hide(const QString& name);
+    void close(const QString& name);
 
     void end();
     bool hasEnded() const { return ended_; }
@@ -167,13 +172,6 @@ private:
     std::vector<QPointer<QMessageBox>> boxes_;
     bool ended_ = false;
     unsigned long long raises_ = 0;
-    Session* previous_;
 };
-
-Form& form(const QString& name);
-void show(const QString& name);
-void hide(const QString& name);
-void close(const QString& name);
-void end();
 
 } // namespace ui

@@ -197,7 +197,7 @@ void FrmFragment::build(ui::Window& window)
     // Nothing here is to be typed into: the ordinary pointer, not a text cursor, over the verse.
     need<ui::TextBox>(record_.textBox)->viewport()->setCursor(Qt::ArrowCursor);
     QObject::connect(need<ui::Button>(record_.button), &QPushButton::clicked, window.client(),
-                     [] { ui::end(); });
+                     [this] { session().end(); });
 }
 
 void FrmFragment::onLoad()
@@ -209,13 +209,13 @@ void FrmFragment::onUnload()
 {
     messageBox(closingText(record_), QString::fromUtf8(record_.closingTitle));
     if (record_.closingEnds)
-        ui::end();
+        session().end();
 }
 
 void FrmFragment::onDblClick()
 {
     if (record_.dblClickShows)
-        ui::show(QString::fromLatin1(record_.dblClickShows));
+        session().show(QString::fromLatin1(record_.dblClickShows));
 }
 
 } // namespace windows
