@@ -12,15 +12,20 @@
 #include "windows/names.h"
 #include "windows/sidewindows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -146,6 +151,36 @@ void printFigures()
     }
 }
 
+// Accessibility active as a screen reader's arrival makes it, the events counted where a reader's
+// bridge would send them on; as it was again when it goes.
+class Reader
+{
+public:
+    Reader() : previous_(QAccessible::installUpdateHandler(count))
+    {
+        if (platform_)
+            platform_->setActive(true);
+    }
+    ~Reader()
+    {
+        if (platform_)
+            platform_->setActive(wasActive_);
+        QAccessible::installUpdateHandler(previous_);
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    static inline int events = 0;
+
+private:
+    static void count(QAccessibleEvent*) { ++events; }
+
+    QAccessible::UpdateHandler previous_;
+    QPlatformAccessibility* platform_ =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    bool wasActive_ = platform_ && platform_->isActive();
+};
+
 // Activates a window as a desktop does when it is clicked, and lets it repaint, untimed.
 bool activate(QWidget& window)
 {
@@ -167,6 +202,7 @@ private slots:
 
     void allMatches();
     void turn();
+    void turnOnScreen_data();
     void turnOnScreen();
     void newMatch();
     void sideWindow_data();
@@ -257,9 +293,25 @@ void BenchGame::turn()
 // same changes to the floor window: the take buttons disabled and enabled again, three numbers
 // and the status line set to what the game's turn showed, the focus back on the first button,
 // and the repaint. The two take turns in blocks, each window active during its own as on a
-// desktop, so that a change in the machine's load weighs on both alike.
+// desktop, so that a change in the machine's load weighs on both alike. Then the same with a
+// screen reader listening: the game also tells it what changed, and the toolkit tells it of the
+// floor's changes.
+void BenchGame::turnOnScreen_data()
+{
+    QTest::addColumn<bool>("reader");
+    QTest::newRow("no reader") << false;
+    QTest::newRow("a reader listening") << true;
+}
+
 void BenchGame::turnOnScreen()
 {
+    QFETCH(bool, reader);
+    std::optional<Reader> listening;
+    if (reader) {
+        listening.emplace();
+        if (!QAccessible::isActive())
+            QSKIP("This platform has no accessibility to make active");
+    }
     match::FrmTallix& form = main();
     auto* take = form.control<QPushButton>("cmd1");
     auto* renew = form.window()->findChild<QAction*>(QStringLiteral("mnuNew"));
@@ -284,6 +336,8 @@ void BenchGame::turnOnScreen()
     gameSamples.reserve(blocks * turnsPerBlock);
     floorSamples.reserve(blocks * turnsPerBlock);
     std::vector<Shown> shown;
+    int gameEvents = 0;
+    int floorEvents = 0;
     for (int block = 0; block < blocks; ++block) {
         QVERIFY(activate(*form.window()));
         shown.clear();
@@ -294,11 +348,13 @@ void BenchGame::turnOnScreen()
             }
             const int16_t before = form.state().SticksLeft;
             PaintWatch watch(form.name());
+            const int events = Reader::events;
             QElapsedTimer timer;
             timer.start();
             take->click();
             QVERIFY(watch.wait());
             gameSamples.push_back(timer.nsecsElapsed());
+            gameEvents += Reader::events - events;
             QVERIFY(form.state().SticksLeft < before - 1);
             auto text = [&form](const char* label) { return form.control<QLabel>(label)->text(); };
             shown.push_back(
@@ -309,6 +365,7 @@ void BenchGame::turnOnScreen()
         QVERIFY(activate(window));
         for (const Shown& next : shown) {
             PaintWatch watch(window.objectName());
+            const int events = Reader::events;
             QElapsedTimer timer;
             timer.start();
             for (QPushButton* button : controls.take)
@@ -322,14 +379,24 @@ void BenchGame::turnOnScreen()
             controls.take[0]->setFocus(Qt::OtherFocusReason);
             QVERIFY(watch.wait());
             floorSamples.push_back(timer.nsecsElapsed());
+            floorEvents += Reader::events - events;
             settle();
         }
     }
     const double gameUs = double(median(gameSamples)) / 1e3;
     const double floorUs = double(median(floorSamples)) / 1e3;
-    figure("turn, handler and repaint", gameUs, "us", turnGoalUs);
-    figure("turn on the floor window, repaint", floorUs, "us");
-    figure("turn on screen / the floor's repaint", gameUs / floorUs, "x", turnOnScreenGoal);
+    if (reader) {
+        const double turns = double(gameSamples.size());
+        figure("with a reader: turn on screen", gameUs, "us");
+        figure("with a reader: the floor's repaint", floorUs, "us");
+        figure("with a reader: the ratio", gameUs / floorUs, "x");
+        figure("with a reader: accessibility events, game", gameEvents / turns, "a turn");
+        figure("with a reader: accessibility events, floor", floorEvents / turns, "a turn");
+    } else {
+        figure("turn, handler and repaint", gameUs, "us", turnGoalUs);
+        figure("turn on the floor window, repaint", floorUs, "us");
+        figure("turn on screen / the floor's repaint", gameUs / floorUs, "x", turnOnScreenGoal);
+    }
     QTest::setBenchmarkResult(double(median(gameSamples)), QTest::WalltimeNanoseconds);
 }
 
