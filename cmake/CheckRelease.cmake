@@ -1,6 +1,7 @@
 # Checks that every place that repeats the release agrees with project(VERSION) and the newest
 # entry of data/changelog: that entry's version, the newest release of the AppStream metadata
-# and the upstream part of the Debian changelog's newest version.
+# and the upstream part of the Debian changelog's newest version; and that the Debian copyright is
+# upstream's.
 #   cmake -DSOURCE_DIR=... -DVERSION=... -DAPP_ID=... -P cmake/CheckRelease.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/Release.cmake)
 set(failures "")
@@ -25,6 +26,15 @@ if(EXISTS "${SOURCE_DIR}/debian/changelog")
     string(REGEX REPLACE "^([0-9]+:)?(.*)-[^-]+$" "\\2" debian_upstream "${debian_VERSION}")
     if(NOT debian_upstream STREQUAL VERSION)
         string(APPEND failures "debian/changelog: version ${debian_VERSION}, project ${VERSION}\n")
+    endif()
+endif()
+
+# The package's copyright is upstream's, word for word.
+if(EXISTS "${SOURCE_DIR}/debian/copyright")
+    file(READ "${SOURCE_DIR}/debian/copyright" debian_copyright)
+    file(READ "${SOURCE_DIR}/data/copyright" upstream_copyright)
+    if(NOT debian_copyright STREQUAL upstream_copyright)
+        string(APPEND failures "debian/copyright differs from data/copyright\n")
     endif()
 endif()
 
