@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/commandline.h"
 #include "ui/forms.h"
+#include "windows/names.h"
 #include "windows/sidewindows.h"
 
 #include <QApplication>
@@ -22,14 +23,15 @@ int main(int argc, char* argv[])
         return commandLine.status;
     }
 
-    const auto app = ui::openApplication(argc, argv, "tallix");
+    const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLIX_VERSION));
-    ui::prepareApplication({TALLIX_APP_ID, "tallix", ":/icons/skull-crossbones.svg"});
+    ui::prepareApplication({TALLIX_APP_ID, "tallix", ":/icons/skull-crossbones.svg"},
+                           commandLine.style);
     ui::Session session;
     // Stops every event loop, also one a handler waits in behind a message box.
     QObject::connect(&session, &ui::Session::ended, app.get(), [] { QCoreApplication::exit(0); });
     match::registerForms(session);
     windows::registerForms(session);
-    ui::show(QStringLiteral("frmTallix"));
+    ui::show(QString::fromLatin1(windows::formName(windows::Tallix)));
     return session.hasEnded() ? 0 : QApplication::exec();
 }

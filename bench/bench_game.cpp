@@ -7,7 +7,9 @@
 #include "floorwindow.h"
 #include "match/frmtallix.h"
 #include "match/match.h"
+#include "tests/support/playout.h"
 #include "ui/forms.h"
+#include "windows/names.h"
 #include "windows/sidewindows.h"
 
 #include <QAction>
@@ -26,30 +28,20 @@
 namespace {
 
 constexpr double turnGoalUs = 100;
+// A turn on screen against the floor window's repaint of the same changes.
+constexpr double turnOnScreenGoal = 1.2;
 constexpr double sideWindowGoalMs = 20;
 
-// Every match the rule allows: the player tries each take offered, the computer answers.
-int playOut(const match::Match& before)
+// Counts the matches as they end.
+struct MatchCount
 {
-    match::Match probe = before;
-    const auto offered = probe.ButtonEnabled();
     int matches = 0;
-    for (int take = 1; take <= match::maxTake; ++take) {
-        if (!offered[static_cast<std::size_t>(take - 1)])
-            continue;
-        match::Match m = before;
-        m.NumLeft(static_cast<int16_t>(take));
-        m.addYourTake(take);
-        if (m.SticksLeft == 0) {
-            ++matches;
-            continue;
-        }
-        m.ChooseTake();
-        m.takeMyPick();
-        matches += m.SticksLeft == 0 ? 1 : playOut(m);
+    bool operator()(const playout::Turn& turn)
+    {
+        matches += turn.ended != playout::Ended::No;
+        return true;
     }
-    return matches;
-}
+};
 
 // Notes when any widget of the window with the given object name is painted; the window need
 // not exist yet.
@@ -85,6 +77,11 @@ private:
     QString window_;
     bool painted_ = false;
 };
+
+QString tallixName()
+{
+    return QString::fromLatin1(windows::formName(windows::Tallix));
+}
 
 void settle()
 {
@@ -148,20 +145,28 @@ private slots:
     void sideWindow();
 
 private:
+    // What the labels showed after each timed turn, for the floor to show the same.
+    struct Shown
+    {
+        QString numberLeft, you, me, display;
+    };
+
     match::FrmTallix& main()
     {
-        return static_cast<match::FrmTallix&>(session_->form(QStringLiteral("frmTallix")));
+        return static_cast<match::FrmTallix&>(session_->form(tallixName()));
     }
 
     std::unique_ptr<ui::Session> session_;
+    std::vector<Shown> shown_;
+    double turnOnScreenUs_ = 0;
 };
 
 void BenchGame::initTestCase()
 {
     // As the game starts: the main window first.
-    PaintWatch watch(QStringLiteral("frmTallix"));
+    PaintWatch watch(tallixName());
     session_ = newSession();
-    ui::show(QStringLiteral("frmTallix"));
+    ui::show(tallixName());
     QVERIFY(watch.wait());
     settle();
 }
@@ -182,7 +187,9 @@ void BenchGame::allMatches()
     int rounds = 0;
     QBENCHMARK
     {
-        matches = playOut(opening);
+        MatchCount count;
+        playout::playOut(opening, count);
+        matches = count.matches;
         ++rounds;
     }
     QCOMPARE(matches, 1276);
@@ -223,18 +230,26 @@ void BenchGame::turn()
             QVERIFY(watch.wait());
         samples.push_back(timer.nsecsElapsed());
         QVERIFY(form.state().SticksLeft < before - 1);
+        if (painted) {
+            auto text = [&form](const char* label) { return form.control<QLabel>(label)->text(); };
+            shown_.push_back(
+                {text("lblNumberLeft"), text("lblYou"), text("lblMe"), text("lblDisplay")});
+        }
         settle();
     }
     const double us = double(median(samples)) / 1e3;
-    if (painted)
+    if (painted) {
         figure("turn, handler and repaint", us, "us", turnGoalUs);
-    else
+        turnOnScreenUs_ = us;
+    } else {
         figure("turn, handler", us, "us", turnGoalUs);
+    }
     QTest::setBenchmarkResult(double(median(samples)), QTest::WalltimeNanoseconds);
 }
 
 // What the toolkit alone spends on a turn's changes to the same window: the take buttons
-// disabled and enabled again, three numbers and the status line set, and the repaint.
+// disabled and enabled again, three numbers and the status line set, and the repaint. The
+// labels show what the game's own turns showed, where those ran first.
 void BenchGame::floorTurn()
 {
     QMainWindow window;
@@ -262,10 +277,14 @@ void BenchGame::floorTurn()
         for (QPushButton* button : controls.take)
             button->setEnabled(false);
         left -= 2, you += 1, me += 1;
-        controls.numberLeft->setText(QString::number(left));
-        controls.you->setText(QString::number(you));
-        controls.me->setText(QString::number(me));
-        controls.display->setText(QStringLiteral("I took 1. It is your turn"));
+        Shown next{QString::number(left), QString::number(you), QString::number(me),
+                   QStringLiteral("I took 1. It is your turn")};
+        if (!shown_.empty())
+            next = shown_[static_cast<std::size_t>(i) % shown_.size()];
+        controls.numberLeft->setText(next.numberLeft);
+        controls.you->setText(next.you);
+        controls.me->setText(next.me);
+        controls.display->setText(next.display);
         for (QPushButton* button : controls.take)
             button->setEnabled(true);
         controls.take[0]->setFocus(Qt::OtherFocusReason);
@@ -273,7 +292,11 @@ void BenchGame::floorTurn()
         samples.push_back(timer.nsecsElapsed());
         settle();
     }
-    figure("turn on the floor window, repaint", double(median(samples)) / 1e3, "us");
+    const double floorUs = double(median(samples)) / 1e3;
+    figure("turn on the floor window, repaint", floorUs, "us");
+    if (turnOnScreenUs_ > 0)
+        figure("turn on screen / the floor's repaint", turnOnScreenUs_ / floorUs, "x",
+               turnOnScreenGoal);
     QTest::setBenchmarkResult(double(median(samples)), QTest::WalltimeNanoseconds);
 }
 
@@ -298,7 +321,7 @@ void BenchGame::sideWindow_data()
     QTest::addColumn<QString>("name");
     const auto session = newSession();
     for (const QString& name : session->names()) {
-        if (name != QLatin1String(match::FrmTallix::formName))
+        if (name != tallixName())
             QTest::newRow(qPrintable(name)) << name;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char* argv[])
 {
@@ -13,8 +14,7 @@ int main(int argc, char* argv[])
     // the X server.
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/skull-crossbones-%1.png").arg(size),
-                     QSize(size, size));
+        icon.addPixmap(QPixmap(QStringLiteral(":/icons/skull-crossbones-%1.png").arg(size)));
     QApplication::setWindowIcon(icon);
     QMainWindow window;
     floorwindow::build(window);

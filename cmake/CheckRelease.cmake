@@ -1,24 +1,14 @@
-# Checks that every place that repeats the release agrees with project(VERSION) and the newest
-# entry of data/changelog: that entry's version, the newest release of the AppStream metadata
-# and the upstream part of the Debian changelog's newest version; and that the Debian copyright is
-# upstream's.
-#   cmake -DSOURCE_DIR=... -DVERSION=... -DAPP_ID=... -P cmake/CheckRelease.cmake
+# Checks that every place that repeats the release by hand agrees with project(VERSION): the
+# newest entry of data/changelog and the upstream part of the Debian changelog's newest version;
+# and that the Debian copyright is upstream's. The manual page and the AppStream metadata take
+# both from the build.
+#   cmake -DSOURCE_DIR=... -DVERSION=... -P cmake/CheckRelease.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/Release.cmake)
 set(failures "")
 
 tallix_read_changelog("${SOURCE_DIR}/data/changelog" upstream)
 if(NOT upstream_VERSION STREQUAL VERSION)
     string(APPEND failures "data/changelog: version ${upstream_VERSION}, project ${VERSION}\n")
-endif()
-
-file(READ "${SOURCE_DIR}/data/${APP_ID}.metainfo.xml" metainfo)
-if(metainfo MATCHES "<release [^>]*version=\"([^\"]*)\"[^>]*date=\"([^\"]*)\"")
-    if(NOT CMAKE_MATCH_1 STREQUAL VERSION OR NOT CMAKE_MATCH_2 STREQUAL upstream_DATE)
-        string(APPEND failures "metainfo: newest release ${CMAKE_MATCH_1} of ${CMAKE_MATCH_2}, "
-            "changelog ${VERSION} of ${upstream_DATE}\n")
-    endif()
-else()
-    string(APPEND failures "metainfo: no <release version=... date=...>\n")
 endif()
 
 if(EXISTS "${SOURCE_DIR}/debian/changelog")

@@ -2,6 +2,7 @@
 #include "match/frmtallix.h"
 
 #include "ui/controls.h"
+#include "windows/names.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,7 +17,15 @@ namespace match {
 
 namespace {
 
-using namespace ui;
+// The layout tables' vocabulary and the take buttons; the code below names the rest of the
+// window services in full.
+using ui::Border;
+using ui::Button;
+using ui::ControlSpec;
+using ui::Face;
+using ui::FontSpec;
+using ui::Kind;
+using ui::SystemColour;
 
 constexpr const char* caption = "Tallix with Orvane!";
 
@@ -78,24 +87,25 @@ constexpr const char* takeButtons[maxTake] = {"cmd1", "cmd2", "cmd3", "cmd4"};
 } // namespace
 
 FrmTallix::FrmTallix()
-    : Form(QString::fromLatin1(formName), {.caption = caption,
-                                           .client = {6240, 3405},
-                                           .minimizeButton = true,
-                                           .icon = ":/icons/skull-crossbones.svg"})
+    : Form(QString::fromLatin1(windows::formName(windows::Tallix)),
+           {.caption = caption,
+            .client = {6240, 3405},
+            .minimizeButton = true,
+            .icon = ":/icons/skull-crossbones.svg"})
 {}
 
 void FrmTallix::build(ui::Window& window)
 {
-    addControls(window.client(), controls);
-    controls_.lblNumberLeft = need<Label>("lblNumberLeft");
-    controls_.lblMe = need<Label>("lblMe");
-    controls_.lblYou = need<Label>("lblYou");
-    controls_.lblDisplay = need<Label>("lblDisplay");
+    ui::addControls(window.client(), controls);
+    controls_.lblNumberLeft = need<ui::Label>("lblNumberLeft");
+    controls_.lblMe = need<ui::Label>("lblMe");
+    controls_.lblYou = need<ui::Label>("lblYou");
+    controls_.lblDisplay = need<ui::Label>("lblDisplay");
     controls_.toolTipped.clear();
     for (const ToolTip& tip : toolTips)
         controls_.toolTipped.push_back(need<QWidget>(tip.control));
     for (int count = 1; count <= maxTake; ++count) {
-        Button* button = need<Button>(takeButtons[count - 1]);
+        ui::Button* button = need<ui::Button>(takeButtons[count - 1]);
         controls_.cmd[std::size_t(count - 1)] = button;
         QObject::connect(button, &QPushButton::clicked, window.client(),
                          [this, count] { take(count); });
@@ -112,14 +122,14 @@ void FrmTallix::build(ui::Window& window)
     endItem->setObjectName(QStringLiteral("mnuEnd"));
     endItem->setShortcut(Qt::Key_F9);
     QObject::connect(endItem, &QAction::triggered, window.client(),
-                     [] { ui::show(QStringLiteral("frmFragment2")); });
+                     [] { ui::show(QString::fromLatin1(windows::formName(windows::Fragment2))); });
 
     QMenu* about = bar->addMenu(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
     QAction* game = about->addAction(QStringLiteral("The &Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
     QObject::connect(game, &QAction::triggered, window.client(),
-                     [] { ui::show(QStringLiteral("frmRules")); });
+                     [] { ui::show(QString::fromLatin1(windows::formName(windows::Rules))); });
 }
 
 void FrmTallix::onInitialize()
@@ -147,8 +157,8 @@ template <typename Handler> void FrmTallix::guarded(Handler&& handler)
 
 void FrmTallix::newMatch()
 {
-    ui::close(QStringLiteral("frmPlayAgain"));
-    ui::close(QStringLiteral("frmRules"));
+    ui::close(QString::fromLatin1(windows::formName(windows::PlayAgain)));
+    ui::close(QString::fromLatin1(windows::formName(windows::Rules)));
     show();
     if (!isLoaded())
         return;
@@ -172,15 +182,14 @@ void FrmTallix::take(int count)
         // Once, first: no take can be pressed again until the turn is decided, and a take that
         // ends the match leaves all four off behind the verdict.
         ButtonDisabled();
-        match_.NumLeft(static_cast<int16_t>(count));
-        match_.addYourTake(count);
+        match_.playerTakes(count);
         YourMove();
         if (match_.SticksLeft == 0)
             announce(turnAnnouncement(count, std::nullopt, match_));
         CheckWinner();
         if (match_.SticksLeft == 0)
             return;
-        match_.ChooseTake();
+        match_.computerAnswers();
         MyMove();
         announce(turnAnnouncement(count, match_.MyPick, match_));
         CheckWinner();
@@ -197,6 +206,17 @@ void FrmTallix::take(int count)
     }
 }
 
+void FrmTallix::offerTakes()
+{
+    if (isLoaded())
+        ButtonEnabled();
+}
+
+void FrmTallix::released()
+{
+    controls_ = {};
+}
+
 void FrmTallix::ButtonEnabled()
 {
     const auto enabled = match_.ButtonEnabled();
@@ -206,7 +226,7 @@ void FrmTallix::ButtonEnabled()
 
 void FrmTallix::ButtonDisabled()
 {
-    for (Button* button : controls_.cmd)
+    for (ui::Button* button : controls_.cmd)
         button->setEnabled(false);
 }
 
@@ -218,7 +238,6 @@ void FrmTallix::YourMove()
 
 void FrmTallix::MyMove()
 {
-    match_.takeMyPick();
     setCaption(controls_.lblNumberLeft, match_.SticksLeft);
     setCaption(controls_.lblMe, match_.MyTotal);
     controls_.lblDisplay->setCaption(QStringLiteral("I took ") + QString::number(match_.MyPick) +
@@ -234,7 +253,7 @@ void FrmTallix::CheckWinner()
     const VerdictMessage message = verdictMessage(verdict, TALLIX_CONTACT_EMAIL);
     messageBox(QString::fromStdString(message.text),
                QString::fromUtf8(message.title.data(), qsizetype(message.title.size())));
-    ui::show(QStringLiteral("frmPlayAgain"));
+    ui::show(QString::fromLatin1(windows::formName(windows::PlayAgain)));
     hide();
 }
 
@@ -251,7 +270,7 @@ void FrmTallix::setCaption(ui::Label* label, int value)
 
 void registerForms(ui::Session& session)
 {
-    session.add(QString::fromLatin1(FrmTallix::formName),
+    session.add(QString::fromLatin1(windows::formName(windows::Tallix)),
                 [] { return std::make_unique<FrmTallix>(); });
 }
 

@@ -22,22 +22,24 @@ namespace match {
 class FrmTallix : public ui::Form
 {
 public:
-    static constexpr const char* formName = "frmTallix";
-
     FrmTallix();
 
     match::Match& state() { return match_; }
     const match::Match& state() const { return match_; }
 
-    void ButtonEnabled();
-    void ButtonDisabled();
+    // The take buttons as the match state allows them, for a state set from outside the window;
+    // nothing while the window is not loaded.
+    void offerTakes();
 
 protected:
     void build(ui::Window& window) override;
     void onInitialize() override;
     void onLoad() override;
+    void released() override;
 
 private:
+    void ButtonEnabled();
+    void ButtonDisabled();
     void newMatch();
     void take(int count);
     void YourMove();
@@ -52,8 +54,8 @@ private:
     match::Match match_;
     bool starting_ = false;
 
-    // The controls the procedures use, found once each time the window is built; they are the
-    // loaded window's.
+    // The controls the procedures use, found each time the window is built and dropped when it
+    // goes.
     struct Controls
     {
         std::array<ui::Button*, maxTake> cmd{}; // cmd1 to cmd4

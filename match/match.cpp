@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "match/match.h"
 
+#include "ui/linebreak.h"
+
 #include <limits>
 
 namespace match {
@@ -23,8 +25,6 @@ constexpr uint8_t chooseTakeTable[6][2] = {
 constexpr uint8_t fourleftTable[5][2] = {
     {0, 0}, {1, 1}, {1, 2}, {3, 2}, {3, 4},
 };
-
-constexpr std::string_view lineBreak = "\r\n";
 
 } // namespace
 
@@ -106,12 +106,12 @@ VerdictMessage verdictMessage(Verdict verdict, std::string_view contactEmail)
 {
     if (verdict == Verdict::ComputerWins) {
         std::string text = "I won this time but don't be disheartened.";
-        text += lineBreak;
+        text += ui::lineBreak;
         text += "If at first you don't suceed, try and try again!";
         return {"GameOver", text};
     }
     std::string text = "Well Done. You won";
-    text += lineBreak;
+    text += ui::lineBreak;
     text += "Please email ";
     text += contactEmail;
     text += " to tell me which combination of matchsticks you took.";

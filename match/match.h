@@ -50,6 +50,19 @@ public:
     // A fresh pile; MyPick is left alone.
     void reset();
 
+    // A turn's two steps, as the game plays them: the player takes `take` (the computer does not
+    // answer a take that empties the pile), then the computer chooses its take and takes it.
+    void playerTakes(int take)
+    {
+        NumLeft(static_cast<int16_t>(take));
+        addYourTake(take);
+    }
+    void computerAnswers()
+    {
+        ChooseTake();
+        takeMyPick();
+    }
+
     void NumLeft(int16_t take);
     void addYourTake(int take);
     // MyPick moves from the pile to the computer.
@@ -70,7 +83,7 @@ public:
 struct VerdictMessage
 {
     std::string_view title;
-    std::string text; // two lines, joined by CR LF
+    std::string text; // two lines, joined by ui::lineBreak
 };
 
 VerdictMessage verdictMessage(Verdict verdict, std::string_view contactEmail);

@@ -121,7 +121,7 @@ private slots:
         game.state().SticksLeft = static_cast<int16_t>(left);
         game.state().MyTotal = static_cast<uint8_t>(mine);
         game.state().YourTotal = static_cast<uint8_t>(yours);
-        game.main().ButtonEnabled();
+        game.main().offerTakes();
         game.take(take);
         QCOMPARE(sentences(), QStringList{sentence});
         // Spoken while the window is still up and before the verdict box takes the focus.
@@ -170,7 +170,7 @@ private slots:
         game.state().SticksLeft = 2;
         game.state().MyTotal = 13;
         game.state().YourTotal = 10;
-        game.main().ButtonEnabled();
+        game.main().offerTakes();
         game.take(3);
         game.take(4);
         QCOMPARE(sentences(), QStringList());

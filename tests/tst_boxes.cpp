@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 using testsupport::Game;
 using testsupport::settle;
+using testsupport::waitUntil;
 
 namespace {
 
@@ -22,6 +24,7 @@ struct Seen
     QString owner;          // its parent widget's name
     QString transientOwner; // the window it is transient for, as the platform is told
     int width = 0;
+    int narrowest = 0; // while it was shown
     bool modal = false;
 };
 
@@ -36,8 +39,14 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* box = qobject_cast<QMessageBox*>(object);
+        if (box && event->type() == QEvent::Resize && box->isVisible()) {
+            const int width = static_cast<QResizeEvent*>(event)->size().width();
+            narrowest_[box] = std::min(narrowest_.value(box, width), width);
+        }
         if (box && event->type() == QEvent::Hide) {
-            Seen s{box->windowTitle(), {}, {}, box->width(), box->isModal()};
+            Seen s{box->windowTitle(), {}, {}, box->width(), narrowest_.take(box), box->isModal()};
+            if (s.narrowest == 0)
+                s.narrowest = s.width;
             if (QWidget* parent = box->parentWidget())
                 s.owner = parent->objectName();
             const QWindow* transient =
@@ -50,6 +59,9 @@ protected:
         }
         return false;
     }
+
+private:
+    QHash<const QObject*, int> narrowest_;
 };
 
 // Qt's own Wayland decoration draws the title centred in a 14-pixel sans face and keeps 76
@@ -153,6 +165,11 @@ private slots:
                  qPrintable(QStringLiteral("%1 px wide, its title needs %2")
                                 .arg(box.width)
                                 .arg(decorationNeeds(title))));
+        // Never narrower while shown either: a window manager may keep a width it saw once.
+        QVERIFY2(box.narrowest >= decorationNeeds(title),
+                 qPrintable(QStringLiteral("%1 px wide at one time, its title needs %2")
+                                .arg(box.narrowest)
+                                .arg(decorationNeeds(title))));
     }
 
     // Widening for the title keeps a box's text where it was: the box grows to the right.
@@ -252,7 +269,8 @@ private slots:
     // handler left on top.
     void focusAfterABox_data()
     {
-        QTest::addColumn<int>("route"); // 0: the verdict; 1: fragment 1's closing message
+        // 0: the verdict; 1: fragment 1's closing message; 2: a box of the main window after YES
+        QTest::addColumn<int>("route");
         QTest::addColumn<QString>("active");
         QTest::newRow("verdict") << 0 << "frmPlayAgain";
         QTest::newRow("fragment 1 closed") << 1 << "frmPlayAgain";
@@ -284,7 +302,8 @@ private slots:
             const QWidget* window = QApplication::activeWindow();
             return window ? window->objectName() : QString();
         };
-        QTRY_COMPARE(activeName(), active);
+        waitUntil([&] { return activeName() == active; });
+        QCOMPARE(activeName(), active);
     }
 };
 

@@ -2,9 +2,13 @@
 // The installed program's command line, run as a user runs it where there is no display: over
 // ssh, from cron, in a container. Every case runs the built executable with DISPLAY,
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM unset unless the case sets them.
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -76,6 +80,15 @@ private slots:
         QTest::newRow("argument after --")
             << QStringList{"--", "-v"} << QStringList{} << 1 << QString()
             << QStringLiteral("tallix: unexpected argument '-v'; try 'tallix --help'\n");
+        QTest::newRow("arguments after --help")
+            << QStringList{"--help", "extra"} << QStringList{} << 1 << QString()
+            << QStringLiteral("tallix: unexpected argument 'extra'; try 'tallix --help'\n");
+        QTest::newRow("toolkit option with an empty value")
+            << QStringList{"--platform="} << QStringList{} << 1 << QString()
+            << QStringLiteral("tallix: empty value after '--platform='; try 'tallix --help'\n");
+        QTest::newRow("value after a toolkit flag")
+            << QStringList{"--reverse=yes"} << QStringList{} << 1 << QString()
+            << QStringLiteral("tallix: unexpected value after '--reverse'; try 'tallix --help'\n");
         QTest::newRow("toolkit option without its value")
             << QStringList{"-style"} << QStringList{} << 1 << QString()
             << QStringLiteral("tallix: missing value after '-style'; try 'tallix --help'\n");
@@ -92,11 +105,24 @@ private slots:
             << QStringList{} << QStringList{"DISPLAY=" + display, "QT_QPA_PLATFORM=nosuch"} << 1
             << QString()
             << QStringLiteral("tallix: cannot open a display (no Qt platform plugin \"nosuch\")\n");
-        // The toolkit's own options pass the parser and reach the toolkit.
+        // The toolkit's own options pass the parser and reach the toolkit, in either form.
+        const QString noSuch =
+            QStringLiteral("tallix: cannot open a display (no Qt platform plugin \"nosuch\")\n");
         QTest::newRow("toolkit options")
             << QStringList{"-style", "Fusion", "-reverse", "-platform", "nosuch"}
-            << QStringList{"DISPLAY=" + display} << 1 << QString()
-            << QStringLiteral("tallix: cannot open a display (no Qt platform plugin \"nosuch\")\n");
+            << QStringList{"DISPLAY=" + display} << 1 << QString() << noSuch;
+        QTest::newRow("toolkit option, --name value")
+            << QStringList{"--platform", "nosuch"} << QStringList{"DISPLAY=" + display} << 1
+            << QString() << noSuch;
+        QTest::newRow("toolkit option, --name=value")
+            << QStringList{"--style=windows", "--platform=nosuch"}
+            << QStringList{"DISPLAY=" + display} << 1 << QString() << noSuch;
+        QTest::newRow("toolkit option, -name=value")
+            << QStringList{"-platform=nosuch"} << QStringList{"DISPLAY=" + display} << 1
+            << QString() << noSuch;
+        QTest::newRow("the last of two values")
+            << QStringList{"-platform=offscreen", "--platform", "nosuch"}
+            << QStringList{"DISPLAY=" + display} << 1 << QString() << noSuch;
     }
     void answers()
     {
@@ -115,6 +141,171 @@ private slots:
                                        QRegularExpression::DotMatchesEverythingOption);
         QVERIFY2(whole.match(printed).hasMatch(), qPrintable(printed));
         QTEST(tallix.exitCode(), "status");
+    }
+
+    // An argument is shown in one short printable line, whatever it holds.
+    void refusalsArePrintable_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("shown");
+
+        const QString sixty(60, QLatin1Char('x'));
+        QTest::newRow("plain") << QStringLiteral("savegame") << QStringLiteral("'savegame'");
+        QTest::newRow("terminal title sequence")
+            << QStringLiteral("\x1b]0;title\x07") << QStringLiteral("'\\e]0;title\\a'");
+        QTest::newRow("newline") << QStringLiteral("a\nb") << QStringLiteral("'a\\nb'");
+        QTest::newRow("carriage return, tab, backspace, delete")
+            << QStringLiteral("a\r\t\b\x7f") << QStringLiteral("'a\\r\\t\\b\\x7f'");
+        QTest::newRow("other control characters")
+            << QStringLiteral("\x01\x1f") << QStringLiteral("'\\x01\\x1f'");
+        QTest::newRow("C1 control (CSI)")
+            << QString(QChar(0x9b)) + QStringLiteral("2J") << QStringLiteral("'\\x9b2J'");
+        QTest::newRow("bidirectional override")
+            << QString(QChar(0x202e)) + QStringLiteral("cba") << QStringLiteral("'\\u{202e}cba'");
+        QTest::newRow("line separator") << QString(QChar(0x2028)) << QStringLiteral("'\\u{2028}'");
+        QTest::newRow("quote and backslash")
+            << QStringLiteral("it's\\") << QStringLiteral("'it\\'s\\\\'");
+        QTest::newRow("letters beyond ASCII")
+            << QStringLiteral("caf\u00e9 \U0001f3b2") << QStringLiteral("'caf\u00e9 \U0001f3b2'");
+        QTest::newRow("sixty characters, whole") << sixty << "'" + sixty + "'";
+        QTest::newRow("sixty-one characters, cut")
+            << sixty + QLatin1Char('y') << "'" + sixty.left(57) + "...'";
+        QTest::newRow("100 KB") << QString(100 * 1024, QLatin1Char('z'))
+                                << "'" + QString(57, QLatin1Char('z')) + "...'";
+        QTest::newRow("escapes are not cut in two")
+            << QString(56, QLatin1Char('x')) + QStringLiteral("\n\n\n\n")
+            << "'" + QString(56, QLatin1Char('x')) + "...'";
+        QTest::newRow("an unpaired surrogate")
+            << QString(QChar(0xd800)) + QStringLiteral("x") << QStringLiteral("'\ufffdx'");
+    }
+    void refusalsArePrintable()
+    {
+        QFETCH(QString, argument);
+        QProcess tallix;
+        tallix.setProcessEnvironment(withoutDisplay({}));
+        tallix.start(QStringLiteral(TALLIX_BINARY), {argument});
+        QVERIFY2(tallix.waitForFinished(30000), "the program did not end");
+        QCOMPARE(tallix.exitCode(), 1);
+        QCOMPARE(tallix.readAllStandardOutput(), QByteArray());
+        const QString error = QString::fromUtf8(tallix.readAllStandardError());
+        QFETCH(QString, shown);
+        QCOMPARE(
+            error,
+            QStringLiteral("tallix: unexpected argument %1; try 'tallix --help'\n").arg(shown));
+        QCOMPARE(error.count(QLatin1Char('\n')), 1);
+        for (const char32_t c : error.chopped(1).toUcs4())
+            QVERIFY2(QChar::isPrint(c), qPrintable(error));
+    }
+
+    // A display or compositor that accepts the connection and then never speaks.
+    void silentDisplay_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("X11") << QStringLiteral("xcb");
+        QTest::newRow("Wayland") << QStringLiteral("wayland");
+    }
+    void silentDisplay()
+    {
+        QFETCH(QString, platform);
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QLocalServer silent;
+        QStringList environment{"QT_QPA_PLATFORM=" + platform};
+        QString named;
+        if (platform == QLatin1String("xcb")) {
+            QDir().mkpath(QStringLiteral("/tmp/.X11-unix"));
+            const QString display = freeDisplay();
+            QVERIFY(silent.listen(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1)));
+            environment << "DISPLAY=" + display;
+            named = "DISPLAY=" + display;
+        } else {
+            QVERIFY(silent.listen(runtime.filePath(QStringLiteral("wayland-silent"))));
+            environment << "XDG_RUNTIME_DIR=" + runtime.path()
+                        << QStringLiteral("WAYLAND_DISPLAY=wayland-silent");
+            named = QStringLiteral("WAYLAND_DISPLAY=wayland-silent");
+        }
+        QProcess tallix;
+        tallix.setProcessEnvironment(withoutDisplay(environment));
+        tallix.start(QStringLiteral(TALLIX_BINARY), QStringList{});
+        QVERIFY(tallix.waitForStarted());
+        QVERIFY2(tallix.waitForFinished(20000), "the program still waits");
+        QCOMPARE(QString::fromLocal8Bit(tallix.readAllStandardError()),
+                 QStringLiteral("tallix: cannot open a display (no answer from %1 within 5 s)\n")
+                     .arg(named));
+        QCOMPARE(tallix.exitCode(), 1);
+    }
+
+    // A session bus that accepts and never speaks is left out after a bounded wait; the game goes
+    // on.
+    void silentSessionBus()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QLocalServer silent;
+        QVERIFY(silent.listen(folder.filePath(QStringLiteral("bus"))));
+        const QString address = "unix:path=" + folder.filePath(QStringLiteral("bus"));
+        QProcess tallix;
+        tallix.setProcessEnvironment(
+            withoutDisplay({"QT_QPA_PLATFORM=offscreen", "DBUS_SESSION_BUS_ADDRESS=" + address}));
+        tallix.start(QStringLiteral(TALLIX_BINARY), QStringList{});
+        tallix.setReadChannel(QProcess::StandardError);
+        QVERIFY(tallix.waitForStarted());
+        const QString said = QStringLiteral("tallix: the session bus does not answer "
+                                            "(DBUS_SESSION_BUS_ADDRESS=%1) within 5 s; going on "
+                                            "without it, out of reach of screen readers\n")
+                                 .arg(address);
+        QByteArray error;
+        QDeadlineTimer deadline(20000);
+        while (!error.contains('\n') && !deadline.hasExpired() &&
+               tallix.state() == QProcess::Running) {
+            tallix.waitForReadyRead(int(deadline.remainingTime()));
+            error += tallix.readAllStandardError();
+        }
+        QCOMPARE(QString::fromLocal8Bit(error.left(error.indexOf('\n') + 1)), said);
+        QCOMPARE(tallix.state(), QProcess::Running);
+        tallix.kill();
+        tallix.waitForFinished();
+    }
+
+    // What the toolkit's options do, in either form, and the style chosen.
+    void optionsTakeEffect_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("effect"); // platform, style, layout direction
+
+        QTest::newRow("nothing asked") << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"}
+                                       << QStringLiteral("offscreen fusion ltr");
+        QTest::newRow("-platform name") << QStringList{"-platform", "offscreen"} << QStringList{}
+                                        << QStringLiteral("offscreen fusion ltr");
+        QTest::newRow("--platform=name") << QStringList{"--platform=offscreen"} << QStringList{}
+                                         << QStringLiteral("offscreen fusion ltr");
+        QTest::newRow("-style name") << QStringList{"-platform", "offscreen", "-style", "Windows"}
+                                     << QStringList{} << QStringLiteral("offscreen windows ltr");
+        QTest::newRow("--style=name") << QStringList{"-platform=offscreen", "--style=windows"}
+                                      << QStringList{} << QStringLiteral("offscreen windows ltr");
+        QTest::newRow("QT_STYLE_OVERRIDE")
+            << QStringList{"-platform", "offscreen"} << QStringList{"QT_STYLE_OVERRIDE=windows"}
+            << QStringLiteral("offscreen windows ltr");
+        QTest::newRow("-style before QT_STYLE_OVERRIDE")
+            << QStringList{"-platform", "offscreen", "--style", "fusion"}
+            << QStringList{"QT_STYLE_OVERRIDE=windows"} << QStringLiteral("offscreen fusion ltr");
+        QTest::newRow("a style the toolkit has not")
+            << QStringList{"-platform", "offscreen", "-style", "nosuch"} << QStringList{}
+            << QStringLiteral("offscreen fusion ltr");
+        QTest::newRow("--reverse") << QStringList{"--platform", "offscreen", "--reverse"}
+                                   << QStringList{} << QStringLiteral("offscreen fusion rtl");
+    }
+    void optionsTakeEffect()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QProcess probe;
+        probe.setProcessEnvironment(withoutDisplay(environment));
+        probe.start(QStringLiteral(TALLIX_PROBE), arguments);
+        QVERIFY2(probe.waitForFinished(30000), "the probe did not end");
+        QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError().constData());
+        QTEST(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(), "effect");
     }
 
     // With a platform that needs no display, the toolkit's options start the game as usual.

@@ -5,7 +5,6 @@
 #include "support/golden.h"
 #include "support/platform.h"
 #include "ui/controls.h"
-#include "windows/frmfragment.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -21,11 +20,7 @@ namespace {
 
 void openAll(Game& game)
 {
-    game.trigger("mnuGame");
-    game.playToVerdict();
-    game.boxes.take();
-    for (const windows::FragmentRecord& record : windows::fragmentRecords())
-        game.form(QString::fromLatin1(record.name)).show();
+    game.openEveryWindow();
 }
 
 QAccessibleInterface* accessible(QObject* object)
@@ -111,7 +106,7 @@ private slots:
             {"Farewell", "frmFragment5", "cmdFarewell", button},
         };
         for (const Row& row : rows) {
-            const golden::Control& expected = golden::control(row.form, row.control);
+            const golden::Control expected = golden::control(row.form, row.control);
             QTest::addRow("%s", row.tag)
                 << row.form << row.control << int(row.role)
                 << (row.name ? row.name : expected.caption) << expected.toolTip;
@@ -175,7 +170,7 @@ private slots:
         Game game;
         game.state().SticksLeft = 2;
         game.state().MyTotal = 23;
-        game.main().ButtonEnabled();
+        game.main().offerTakes();
         const QList<bool> unavailable = {false, false, true, true};
         for (int i = 0; i < 4; ++i) {
             const QByteArray name = "cmd" + QByteArray::number(i + 1);
@@ -202,9 +197,9 @@ private slots:
         ACTIVATE_OR_SKIP(window);
         QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
         auto* popup = window->findChild<QMenu*>(menu);
-        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return popup->isVisible(); }));
         QTest::keyClick(popup, Qt::Key_Escape);
-        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !popup->isVisible(); }));
     }
 
     void rulesByKeyboard()
@@ -214,7 +209,7 @@ private slots:
         ACTIVATE_OR_SKIP(window);
         QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
         auto* about = window->findChild<QMenu*>("mnuAbout");
-        QTRY_VERIFY(about->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return about->isVisible(); }));
         QTest::keyClick(about, Qt::Key_G);
         settle();
         QVERIFY(game.form("frmRules").isVisible());
@@ -240,7 +235,9 @@ private slots:
         QCOMPARE(game.text("lblYou"), QString("2"));
     }
 
-    // Icons come at the screen's pixel ratio from a rendering of that size, never scaled up.
+    // An icon is crisp: its pixmap has at least the device pixels it is drawn at, whichever
+    // rendering the toolkit picks, also when asked at ratios going up and down again, as when a
+    // window moves between screens.
     void iconsAreCrisp_data()
     {
         QTest::addColumn<QString>("form");
@@ -254,12 +251,17 @@ private slots:
         openAll(game);
         const QIcon icon = game.form(form).window()->windowIcon();
         for (int size : {16, 32}) {
-            for (double ratio : {1.0, 1.5, 2.0}) {
+            for (double ratio : {1.0, 1.5, 2.0, 1.5, 1.0}) {
                 const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio);
                 const int pixels = qRound(size * ratio);
-                QCOMPARE(pixmap.size(), QSize(pixels, pixels));
+                const QString where = QStringLiteral("%1 px at %2: %3 x %4")
+                                          .arg(size)
+                                          .arg(ratio)
+                                          .arg(pixmap.width())
+                                          .arg(pixmap.height());
+                QVERIFY2(pixmap.width() >= pixels && pixmap.height() >= pixels, qPrintable(where));
                 const QImage image = pixmap.toImage();
-                QVERIFY(image.pixelColor(pixels / 2, pixels / 2).alpha() > 0);
+                QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0);
                 if (form != "frmRules") // the rules sheet lies on a yellow ground
                     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
             }

@@ -28,9 +28,9 @@ constexpr ui::ControlSpec probeControls[] = {
 class Probe : public ui::Form
 {
 public:
-    explicit Probe(const QString& name, bool minimize = true)
+    explicit Probe(const QString& name, bool minimize = true, ui::TwipSize client = {3000, 1500})
         : Form(name, {.caption = "Probe",
-                      .client = {3000, 1500},
+                      .client = client,
                       .minimizeButton = minimize,
                       .icon = ":/icons/moon.svg"})
     {}
@@ -113,6 +113,10 @@ private slots:
         for (const char* name : {"frmA", "frmB"})
             session->add(name, [name] { return std::make_unique<Probe>(name); });
         session->add("frmFixed", [] { return std::make_unique<Probe>("frmFixed", false); });
+        // 1500 x 1200 pixels: larger than any screen the tests run on.
+        session->add("frmHuge", [] {
+            return std::make_unique<Probe>("frmHuge", false, ui::TwipSize{22500, 18000});
+        });
     }
     void cleanup()
     {
@@ -122,9 +126,9 @@ private slots:
 
     void namesInOrderOfRegistration()
     {
-        QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed"}));
+        QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed", "frmHuge"}));
         session->add("frmA", [] { return std::make_unique<Probe>("frmA"); });
-        QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed"}));
+        QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed", "frmHuge"}));
         QVERIFY(!session->find("frmA")); // listing creates nothing
     }
 
@@ -273,16 +277,22 @@ private slots:
         QFETCH(bool, reopen);
         QFETCH(bool, ended);
         Probe& a = probe("frmA");
+        Probe& b = probe("frmB");
         a.show();
+        b.show();
+        b.hide();
         a.hide(); // hiding alone ends nothing
         settle();
         QVERIFY(!session->hasEnded());
         a.close();
+        b.close();
+        QVERIFY(!a.isLoaded() && !b.isLoaded());
         if (reopen)
             a.show();
         QVERIFY(!session->hasEnded());
         settle();
         QCOMPARE(session->hasEnded(), ended);
+        QCOMPARE(a.isLoaded(), reopen);
     }
 
     // A close request that leaves only hidden windows ends the run; one that leaves a visible
@@ -481,12 +491,75 @@ private slots:
         // On Wayland the compositor places it.
         if (ui::programPlacesWindows()) {
             if (ui::windowManagerRuns())
-                QTRY_VERIFY(window->frameGeometry() != window->geometry());
+                QVERIFY(
+                    QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }));
             const QPoint centre = window->screen()->availableGeometry().center();
-            QTRY_VERIFY(qAbs(window->frameGeometry().center().x() - centre.x()) <= 3);
-            QTRY_VERIFY(qAbs(window->frameGeometry().center().y() - centre.y()) <= 3);
+            QVERIFY(QTest::qWaitFor([&] {
+                const QPoint off = window->frameGeometry().center() - centre;
+                return qAbs(off.x()) <= 3 && qAbs(off.y()) <= 3;
+            }));
         }
         QVERIFY(!window->windowIcon().pixmap(32).isNull());
+    }
+
+    // A window larger than the screen's available area keeps its title bar on the screen: its
+    // frame's top-left corner is the area's, and the rest hangs off right and bottom.
+    void windowLargerThanScreen()
+    {
+        Probe& form = probe("frmHuge");
+        form.show();
+        ui::Window* window = form.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (!ui::programPlacesWindows())
+            QSKIP("the compositor places windows");
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY(window->width() > available.width() && window->height() > available.height());
+        if (ui::windowManagerRuns())
+            QTRY_VERIFY(window->frameGeometry() != window->geometry());
+        QTRY_COMPARE(window->frameGeometry().topLeft(), available.topLeft());
+    }
+
+    // A window shown again where its title bar would be off the screen, as after the screen
+    // shrank or moved, is placed on the screen again; one still on it stays where it was.
+    void windowShownAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("offset"); // from the available area's top-left, while hidden
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("small, off right and bottom") << "frmA" << QPoint(5000, 5000) << true;
+        QTest::newRow("small, off left and top") << "frmA" << QPoint(-3000, -3000) << true;
+        QTest::newRow("small, still on the screen") << "frmA" << QPoint(8, 8) << false;
+        QTest::newRow("larger than the screen, off the top")
+            << "frmHuge" << QPoint(0, -400) << true;
+    }
+    void windowShownAgain()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, placed);
+        auto& form = static_cast<Probe&>(session->form(name));
+        form.show();
+        ui::Window* window = form.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (!ui::programPlacesWindows())
+            QSKIP("the compositor places windows");
+        if (ui::windowManagerRuns())
+            QTRY_VERIFY(window->frameGeometry() != window->geometry());
+        const QRect available = window->screen()->availableGeometry();
+        form.hide();
+        QTRY_VERIFY(!window->isVisible());
+        window->move(available.topLeft() + offset); // the frame's position, for a hidden window
+        const QPoint moved = window->frameGeometry().topLeft();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (placed) {
+            QTRY_VERIFY2(available.contains(window->frameGeometry().topLeft()),
+                         qPrintable(QStringLiteral("at %1,%2")
+                                        .arg(window->frameGeometry().x())
+                                        .arg(window->frameGeometry().y())));
+        } else {
+            QTRY_COMPARE(window->frameGeometry().topLeft(), moved);
+        }
     }
 };
 

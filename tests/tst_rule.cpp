@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "match/match.h"
 #include "support/golden.h"
+#include "support/playout.h"
 
 #include <QSet>
 #include <QStringList>
@@ -13,6 +14,7 @@
 using match::Match;
 using match::RuleCell;
 using match::Verdict;
+using playout::Ended;
 
 Q_DECLARE_METATYPE(match::Verdict)
 
@@ -20,26 +22,6 @@ namespace {
 
 // MyPick before a call, so that a cell which assigns nothing shows as a pick of 7.
 constexpr int untouched = 7;
-
-enum class Ended { No, OnPlayersTake, OnComputersTake };
-
-// One turn as the game plays it; beforeAnswer sees the pile the computer answers.
-template <typename Hook> Ended playTurn(Match& m, int take, Hook beforeAnswer)
-{
-    m.NumLeft(static_cast<int16_t>(take));
-    m.addYourTake(take);
-    if (m.SticksLeft == 0)
-        return Ended::OnPlayersTake;
-    beforeAnswer(std::as_const(m));
-    m.ChooseTake();
-    m.takeMyPick();
-    return m.SticksLeft == 0 ? Ended::OnComputersTake : Ended::No;
-}
-
-Ended playTurn(Match& m, int take)
-{
-    return playTurn(m, take, [](const Match&) {});
-}
 
 Match state(int sticksLeft, int yourTotal, int myTotal, int myPick = untouched)
 {
@@ -119,41 +101,47 @@ void checkFacedPosition(const Match& m)
             QString("%1 left, totals %2/%3").arg(m.SticksLeft).arg(m.YourTotal).arg(m.MyTotal)));
 }
 
-void playOut(const Match& m, int takes, PlayOut& out)
+// Checks each turn of every match; stops at the first failure.
+struct TurnCheck
 {
-    checkFacedPosition(m);
-    if (QTest::currentTestFailed())
-        return;
-    for (int take = 1; take <= match::maxTake && take <= m.SticksLeft; ++take) {
-        Match next = m;
-        next.MyPick = 0; // a cell that assigns nothing would leave this, failing the take check
-        int pile = 0;
-        const Ended ended = playTurn(next, take, [&](const Match& p) {
+    PlayOut& out;
+
+    bool operator()(const playout::Turn& turn)
+    {
+        check(turn);
+        return !QTest::currentTestFailed();
+    }
+
+    void check(const playout::Turn& turn)
+    {
+        if (turn.take == 1)
+            checkFacedPosition(turn.faced);
+        if (QTest::currentTestFailed())
+            return;
+        const Match& next = turn.after;
+        if (turn.ended != Ended::OnPlayersTake) {
+            const Match& p = turn.answered;
             checkPile(p);
-            pile = p.SticksLeft;
             const RuleCell cell = p.SticksLeft <= 4 ? p.fourleftCell() : p.chooseTakeCell();
             out.metCells.insert(cellName(cell));
-        });
+        }
         checkPile(next);
         if (QTest::currentTestFailed())
             return;
-        if (ended == Ended::OnPlayersTake) {
-            QCOMPARE(m.SticksLeft, 1);
+        if (turn.ended == Ended::OnPlayersTake) {
+            QCOMPARE(turn.faced.SticksLeft, 1);
             ++out.onPlayersTake;
         } else {
+            const int pile = turn.answered.SticksLeft;
             QVERIFY2(next.MyPick >= 1 && next.MyPick <= match::maxTake && next.MyPick <= pile,
                      qPrintable(QString("took %1 of %2").arg(next.MyPick).arg(pile)));
-            if (ended == Ended::OnComputersTake)
+            if (turn.ended == Ended::OnComputersTake)
                 ++out.onComputersTake;
         }
-        if (ended == Ended::No)
-            playOut(next, takes + 1, out);
-        else
-            checkEnd(next, takes + 1, out);
-        if (QTest::currentTestFailed())
-            return;
+        if (turn.ended != Ended::No)
+            checkEnd(next, turn.number, out);
     }
-}
+};
 
 } // namespace
 
@@ -333,13 +321,16 @@ void TestRule::turn()
     m.SticksLeft = static_cast<int16_t>(sticksLeft);
     m.YourTotal = static_cast<uint8_t>(yourTotal);
     m.MyTotal = static_cast<uint8_t>(myTotal);
-    const Ended ended = playTurn(m, take);
+    m.playerTakes(take);
+    QCOMPARE(m.SticksLeft, sticksLeft - take);
+    QCOMPARE(m.YourTotal, yourAfter);
+    QCOMPARE(m.MyTotal, myTotal);
+    m.computerAnswers();
 
     QCOMPARE(m.MyPick, answer);
     QCOMPARE(m.SticksLeft, left);
     QCOMPARE(m.YourTotal, yourAfter);
     QCOMPARE(m.MyTotal, myAfter);
-    QCOMPARE(ended, left == 0 ? Ended::OnComputersTake : Ended::No);
 }
 
 void TestRule::buttonEnabled_data()
@@ -490,8 +481,8 @@ void TestRule::everyMatchIsLostByThePlayer()
     Match m;
     m.reset();
     PlayOut out;
-    playOut(m, 0, out);
-    if (QTest::currentTestFailed())
+    TurnCheck check{out};
+    if (!playout::playOut(m, check))
         return;
 
     QCOMPARE(out.matches, 1276);

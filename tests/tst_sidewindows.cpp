@@ -80,7 +80,7 @@ int strayBreaks(const QString& text)
     return int(QString(text).remove("\r\n").count(QRegularExpression("[\r\n]")));
 }
 
-const golden::Window& goldenRules = golden::window("frmRules");
+const golden::Window goldenRules = golden::window("frmRules");
 
 // How a player reaches each fragment window.
 Route routeTo(const QString& form)
@@ -134,7 +134,7 @@ class TestSideWindows : public QObject
         }
         QStringList rows;
         for (const windows::FragmentRecord& record : windows::fragmentRecords()) {
-            const golden::Window& w = golden::window(record.name);
+            const golden::Window w = golden::window(record.name);
             const golden::Control& text = golden::first(w, golden::Kind::TextBox);
             const golden::Control& button = golden::first(w, golden::Kind::Button);
             QTest::addRow("%s", w.name)
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(box->font().pixelSize(), 16);
         QCOMPARE(box->verticalScrollBar()->value(), 0);
         auto* letsGo = game.control<QPushButton>("frmRules", "cmdLetsgo");
-        const golden::Control& expected = golden::control("frmRules", "cmdLetsgo");
+        const golden::Control expected = golden::control("frmRules", "cmdLetsgo");
         QCOMPARE(letsGo->geometry(), expected.box.toPixels());
         QCOMPARE(letsGo->text(), QString(expected.caption));
         QCOMPARE(letsGo->font().pixelSize(), 12);
@@ -303,7 +303,10 @@ private slots:
         QCOMPARE(box->viewport()->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(box->font().bold() && box->font().italic());
         QCOMPARE(box->font().pixelSize(), 16);
-        QCOMPARE(box->font().families().first(), QString("Palatino Linotype"));
+        // Palatino Linotype where it is installed, else the first stand-in that is.
+        const QStringList palatino = testsupport::palatinoFaces + testsupport::palatinoLastResorts;
+        const QString family = testsupport::firstInstalled(palatino);
+        QCOMPARE(box->font().families(), family.isEmpty() ? palatino : QStringList{family});
 
         QFETCH(QString, button);
         auto* cmd = game.form(form).control<QPushButton>(button.toLatin1().constData());

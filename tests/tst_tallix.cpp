@@ -5,9 +5,17 @@
 #include "support/platform.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 using testsupport::Box;
 using testsupport::Game;
@@ -18,7 +26,7 @@ namespace {
 const Box computerWins{golden::computerWins.title, golden::shown(golden::computerWins.text)};
 const Box playerWins{golden::playerWinsTitle,
                      golden::shown(golden::playerWinsText(TALLIX_TEST_EMAIL))};
-const golden::Window& tallix = golden::window("frmTallix");
+const golden::Window tallix = golden::window("frmTallix");
 
 const QList<bool> all = {true, true, true, true};
 const QList<bool> none = {false, false, false, false};
@@ -30,7 +38,50 @@ void setPosition(Game& game, int left, int you, int me)
     state.SticksLeft = static_cast<int16_t>(left);
     state.YourTotal = static_cast<uint8_t>(you);
     state.MyTotal = static_cast<uint8_t>(me);
-    game.main().ButtonEnabled();
+    game.main().offerTakes();
+}
+
+// Presses and releases a key at a window through the X server, by the key code the server's
+// keymap gives the key alone, so that the platform plugin turns it into a key as it does a
+// keyboard's. QTest's key events start past that step.
+bool pressThroughServer(QWidget* window, xcb_keysym_t keysym)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const auto count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr),
+        &std::free);
+    if (!mapping)
+        return false;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    xcb_keycode_t code = 0;
+    for (int i = 0; i < count && code == 0; ++i) {
+        if (keysyms[i * perCode] == keysym)
+            code = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+    }
+    if (code == 0)
+        return false;
+
+    xcb_key_press_event_t event{};
+    event.detail = code;
+    event.time = XCB_CURRENT_TIME;
+    event.root = xcb_setup_roots_iterator(setup).data->root;
+    event.event = static_cast<xcb_window_t>(window->winId());
+    event.child = XCB_NONE;
+    event.same_screen = 1;
+    for (const auto& [type, mask] : {std::pair{XCB_KEY_PRESS, XCB_EVENT_MASK_KEY_PRESS},
+                                     std::pair{XCB_KEY_RELEASE, XCB_EVENT_MASK_KEY_RELEASE}}) {
+        event.response_type = static_cast<uint8_t>(type);
+        xcb_send_event(connection, 0, event.event, mask, reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(connection);
+    return true;
 }
 
 } // namespace
@@ -291,6 +342,36 @@ private slots:
         QCOMPARE(game.loaded(), QStringList{"frmTallix"});
     }
 
+    // F1 and F9 as a keyboard gives them on X11: through the server and the platform plugin.
+    void keysThroughTheServer_data()
+    {
+        QTest::addColumn<uint>("keysym");
+        QTest::addColumn<bool>("newMatch");
+        QTest::newRow("F1") << 0xffbeu << true;
+        QTest::newRow("F9") << 0xffc6u << false;
+    }
+    void keysThroughTheServer()
+    {
+        QFETCH(uint, keysym);
+        QFETCH(bool, newMatch);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("keys come through an X server on X11 alone");
+        Game game;
+        game.take(2);
+        const QString left = game.text("lblNumberLeft");
+        ACTIVATE_OR_SKIP(game.main().window());
+        QVERIFY(pressThroughServer(game.main().window(), keysym));
+        const int deadline = 5000; // ms
+        if (newMatch) {
+            QVERIFY(QTest::qWaitFor([&] { return game.text("lblNumberLeft") == "25"; }, deadline));
+            QCOMPARE(game.visible(), QStringList{"frmTallix"});
+        } else {
+            QVERIFY(
+                QTest::qWaitFor([&] { return game.visible().contains("frmFragment2"); }, deadline));
+            QCOMPARE(game.text("lblNumberLeft"), left);
+        }
+    }
+
     void closingTheMainWindow_data()
     {
         QTest::addColumn<bool>("rulesOpen");
@@ -440,7 +521,9 @@ private slots:
         Game game;
         const QFont font =
             game.control<QWidget>("frmTallix", control.toLatin1().constData())->font();
-        QCOMPARE(font.families().first(), QString("Arial"));
+        // Arial where it is installed, else the first stand-in that is.
+        const QString family = testsupport::firstInstalled(testsupport::arialFaces);
+        QCOMPARE(font.families(), family.isEmpty() ? testsupport::arialFaces : QStringList{family});
         QCOMPARE(font.pixelSize(), pixels);
         QVERIFY(!font.bold() && !font.italic() && !font.underline() && !font.strikeOut());
     }
@@ -516,7 +599,7 @@ private slots:
         Game game;
         game.playToVerdict();
         ui::Form& form = game.form("frmPlayAgain");
-        const golden::Window& expected = golden::window("frmPlayAgain");
+        const golden::Window expected = golden::window("frmPlayAgain");
         QCOMPARE(form.window()->windowTitle(), QString(expected.caption));
         QCOMPARE(form.window()->client()->size(), expected.client.toPixels());
         QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint),
@@ -530,6 +613,43 @@ private slots:
         const QFontMetrics metrics(widget->font());
         QVERIFY(metrics.horizontalAdvance(text) <= box.width());
         QVERIFY(metrics.height() <= box.height());
+    }
+
+    // The window's procedures reach its controls only while it is loaded: once it has gone, a
+    // position set from outside changes nothing, whether the window went by a close or at the
+    // end of the game, and a window loaded again is shown through its own controls.
+    void controlsGoWithTheirWindow_data()
+    {
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("closed") << false;
+        QTest::newRow("game ended") << true;
+    }
+    void controlsGoWithTheirWindow()
+    {
+        QFETCH(bool, ended);
+        Game game;
+        QPointer<QWidget> window = game.main().window();
+        if (ended)
+            game.session().end();
+        else
+            game.main().close();
+        testsupport::settle();
+        QVERIFY(!window);
+        QVERIFY(!game.main().isLoaded());
+        setPosition(game, 2, 11, 12);
+        QVERIFY(!game.main().window());
+        QVERIFY(game.ended());
+    }
+
+    void controlsOfAWindowLoadedAgain()
+    {
+        Game game;
+        game.playToVerdict();
+        game.boxes.take();
+        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
+        testsupport::settle();
+        setPosition(game, 2, 11, 12);
+        QCOMPARE(game.takeButtonsEnabled(), (QList<bool>{true, true, false, false}));
     }
 
     void rangeFailureIsReportedAndEndsTheGame()

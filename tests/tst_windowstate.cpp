@@ -7,6 +7,7 @@
 
 using testsupport::Game;
 using testsupport::settle;
+using testsupport::waitUntil;
 
 class TestWindowState : public QObject
 {
@@ -38,8 +39,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->setWindowState(Qt::WindowStates(state));
         settle();
-        QTRY_VERIFY(!(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
-        QTRY_COMPARE(window->client()->size(), client);
+        QVERIFY(QTest::qWaitFor([&] {
+            return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        }));
+        waitUntil([&] { return window->client()->size() == client; });
+        QCOMPARE(window->client()->size(), client);
         QVERIFY(window->isVisible());
     }
 

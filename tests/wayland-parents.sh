@@ -9,20 +9,24 @@ WAYLAND_DEBUG=client "$1" everyBoxBelongsToItsWindowAndShowsItsTitle 2>"$log" >/
     status=$?
 if [ "$status" -ne 0 ]; then
     # What the suite said besides the protocol, so that an abort is seen for what it is.
-    grep -av -e '^\[' -e '^ *-> ' "$log" >&2 || true
+    grep -av -e '^\[' -e '^ *-> ' -e '^ *{[^}]*} *-> ' "$log" >&2 || true
     exit "$status"
 fi
+# libwayland 1.21 writes "-> xdg_toplevel@14.set_title(...)", 1.23 names the queue first and
+# writes "#14"; the request is found wherever it stands on the line.
 seen=$(awk '
-        /-> xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@/ {
-            split($3, call, "."); parented[call[1]] = 1; next
-        }
-        /-> xdg_toplevel@[0-9]+\.set_title\(/ {
-            split($3, call, ".")
-            if (parented[call[1]]) {
-                title = $0; sub(/^.*set_title\("/, "", title); sub(/"\)$/, "", title)
-                print title
+        match($0, /-> xdg_toplevel[@#][0-9]+\./) {
+            object = substr($0, RSTART + 16, RLENGTH - 17)
+            request = substr($0, RSTART + RLENGTH)
+            if (request ~ /^set_parent\(xdg_toplevel[@#][0-9]+\)/) {
+                parented[object] = 1
+            } else if (request ~ /^set_title\("/) {
+                if (parented[object]) {
+                    title = request; sub(/^set_title\("/, "", title); sub(/"\)$/, "", title)
+                    print title
+                }
+                delete parented[object]
             }
-            delete parented[call[1]]
         }' "$log" | sort -u)
 expected=$(sort <<'LIST'
 GameOver

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 class QApplication;
@@ -14,14 +17,15 @@ struct ApplicationInfo
     const char* icon; // resource path of the icon, as ui::icon takes it
 };
 
-// Opens the window system and returns the application, having taken the toolkit's own options
-// from the arguments. Where no window system can be opened (no display named, none answering, no
-// usable platform plugin) it prints one line that says why and ends the process with status 1,
-// where the toolkit would abort.
-std::unique_ptr<QApplication> openApplication(int& argc, char** argv, const char* name);
+// Opens the window system and returns the application, handing it `arguments` (the program's
+// name, then the toolkit's options). Where no window system can be opened (no display named, none
+// answering, or one that is silent for 5 s, no usable platform plugin) it prints one line that
+// says why and ends the process with status 1, where the toolkit would abort or wait for ever.
+std::unique_ptr<QApplication> openApplication(const QStringList& arguments, const char* name);
 
-// Sets the toolkit up the way the windows expect it, whatever the desktop's theme: a style
-// whose look the layouts were drawn for, the application's identity and icon.
-void prepareApplication(const ApplicationInfo& info);
+// Sets the toolkit up the way the windows expect it, whatever the desktop's theme: the style
+// asked for (`style`, else QT_STYLE_OVERRIDE) if the toolkit has it, otherwise Fusion, whose look
+// the layouts were drawn for; the application's identity and icon.
+void prepareApplication(const ApplicationInfo& info, const QString& style = {});
 
 } // namespace ui

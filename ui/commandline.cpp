@@ -4,12 +4,14 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <map>
+
 namespace ui {
 
 namespace {
 
-// The options that QGuiApplication, QApplication and the X11 platform plugin take from the
-// arguments themselves. They are known here only so that they are not refused.
+// The options that QGuiApplication, QApplication and the X11 platform plugin read from the
+// arguments, in the "-name value" form they all read.
 const char* const toolkitOptionsWithValue[] = {
     "platform",        "platformpluginpath",
     "platformtheme",   "plugin",
@@ -18,9 +20,73 @@ const char* const toolkitOptionsWithValue[] = {
     "display",         "geometry",
     "title",           "name",
     "visual",          "style",
-    "stylesheet",      "qmljsdebugger",
+    "stylesheet",
 };
 const char* const toolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "testability"};
+
+constexpr qsizetype shownLength = 60;
+
+// One character, or a surrogate pair, as it is shown.
+QString escaped(QStringView character, bool inQuotes)
+{
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                                : char32_t(character[0].unicode());
+    switch (code) {
+    case '\\':
+        return QStringLiteral("\\\\");
+    case '\n':
+        return QStringLiteral("\\n");
+    case '\r':
+        return QStringLiteral("\\r");
+    case '\t':
+        return QStringLiteral("\\t");
+    case '\a':
+        return QStringLiteral("\\a");
+    case '\b':
+        return QStringLiteral("\\b");
+    case '\f':
+        return QStringLiteral("\\f");
+    case '\v':
+        return QStringLiteral("\\v");
+    case 0x1b:
+        return QStringLiteral("\\e");
+    case '\'':
+        return inQuotes ? QStringLiteral("\\'") : QStringLiteral("'");
+    default:
+        break;
+    }
+    const auto category = QChar::category(code);
+    if (code < 0x20 || (code >= 0x7f && code < 0xa0))
+        return QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
+    // Bidirectional overrides, zero-width marks, line separators and unpaired surrogates would
+    // reorder, hide or break what follows.
+    if (category == QChar::Other_Format || category == QChar::Separator_Line ||
+        category == QChar::Separator_Paragraph || category == QChar::Other_Surrogate ||
+        category == QChar::Other_Control || category == QChar::Other_NotAssigned)
+        return QStringLiteral("\\u{%1}").arg(uint(code), 4, 16, QLatin1Char('0'));
+    return character.toString();
+}
+
+QString shown(const QString& text, bool inQuotes)
+{
+    QString result;
+    qsizetype cut = 0; // the length of what fits before "..."
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        const QString piece = escaped(QStringView(text).sliced(i, width), inQuotes);
+        i += width;
+        if (result.size() + piece.size() > shownLength) {
+            result.truncate(cut);
+            return result + QStringLiteral("...");
+        }
+        result += piece;
+        if (result.size() <= shownLength - 3)
+            cut = result.size();
+    }
+    return result;
+}
 
 QString helpText(const ProgramInfo& program)
 {
@@ -32,8 +98,8 @@ QString helpText(const ProgramInfo& program)
                           "  -h, --help     Print this help and exit.\n"
                           "  -v, --version  Print the version and exit.\n"
                           "\n"
-                          "The toolkit's own options, such as -platform, -style and -reverse,\n"
-                          "are accepted too; see %1(6).\n")
+                          "The toolkit's own options, such as -platform NAME, -style NAME and\n"
+                          "-reverse, are passed to it (also written --platform=NAME); see %1(6).\n")
         .arg(name, QString::fromUtf8(program.description));
 }
 
@@ -43,7 +109,9 @@ CommandLineOutcome refuse(const ProgramInfo& program, const QString& what)
     return {.run = false,
             .status = 1,
             .output = {},
-            .error = QStringLiteral("%1: %2; try '%1 --help'\n").arg(name, what)};
+            .error = QStringLiteral("%1: %2; try '%1 --help'\n").arg(name, what),
+            .toolkitArguments = {},
+            .style = {}};
 }
 
 // The argument as the user wrote it that names the option the parser did not know.
@@ -62,7 +130,31 @@ QString spelled(const QStringList& arguments, const QString& option)
     return QStringLiteral("--") + option;
 }
 
+// The argument that gave a toolkit option an empty value ("--platform=" or "-platform ''").
+QString emptyValue(const QStringList& arguments, const QString& option)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString bare = arguments[i];
+        while (bare.startsWith(QLatin1Char('-')))
+            bare.remove(0, 1);
+        if (bare == option + QLatin1Char('=') ||
+            (bare == option && i + 1 < arguments.size() && arguments[i + 1].isEmpty()))
+            return arguments[i];
+    }
+    return QStringLiteral("-") + option;
+}
+
 } // namespace
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + shown(text, true) + QLatin1Char('\'');
+}
+
+QString printable(const QString& text)
+{
+    return shown(text, false);
+}
 
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const ProgramInfo& program)
 {
@@ -73,36 +165,62 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const ProgramI
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);
     parser.addOption(version);
-    for (const char* name : toolkitOptionsWithValue)
-        parser.addOption(
-            QCommandLineOption(QString::fromLatin1(name), {}, QStringLiteral("value")));
+    QStringList withValue;
+    for (const char* name : toolkitOptionsWithValue) {
+        withValue << QString::fromLatin1(name);
+        parser.addOption(QCommandLineOption(withValue.last(), {}, QStringLiteral("value")));
+    }
     for (const char* name : toolkitFlags)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
-            return refuse(
-                program,
-                QStringLiteral("unknown option '%1'").arg(spelled(arguments, unknown.first())));
+            return refuse(program, QStringLiteral("unknown option %1")
+                                       .arg(quoted(spelled(arguments, unknown.first()))));
         QString reason = parser.errorText();
         if (reason.endsWith(QLatin1Char('.')))
             reason.chop(1);
         if (!reason.isEmpty())
             reason[0] = reason[0].toLower();
-        return refuse(program, reason);
+        return refuse(program, printable(reason));
     }
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
+        return refuse(program, QStringLiteral("unexpected argument %1").arg(quoted(stray.first())));
     if (parser.isSet(help))
-        return {.run = false, .status = 0, .output = helpText(program), .error = {}};
+        return {.run = false,
+                .status = 0,
+                .output = helpText(program),
+                .error = {},
+                .toolkitArguments = {},
+                .style = {}};
     if (parser.isSet(version))
         return {.run = false,
                 .status = 0,
                 .output = QStringLiteral("%1 %2\n").arg(QString::fromUtf8(program.name),
                                                         QString::fromUtf8(program.version)),
-                .error = {}};
-    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
-        return refuse(program, QStringLiteral("unexpected argument '%1'").arg(stray.first()));
-    return {};
+                .error = {},
+                .toolkitArguments = {},
+                .style = {}};
+
+    CommandLineOutcome outcome;
+    outcome.toolkitArguments << arguments.value(0, QString::fromUtf8(program.name));
+    // Each option's values in the order given; optionNames() lists a name once per use.
+    std::map<QString, qsizetype> used;
+    for (const QString& name : parser.optionNames()) {
+        outcome.toolkitArguments << QLatin1Char('-') + name;
+        if (!withValue.contains(name))
+            continue;
+        const QString value = parser.values(name).value(used[name]++);
+        if (value.isEmpty())
+            return refuse(
+                program,
+                QStringLiteral("empty value after %1").arg(quoted(emptyValue(arguments, name))));
+        outcome.toolkitArguments << value;
+        if (name == QStringLiteral("style"))
+            outcome.style = value;
+    }
+    return outcome;
 }
 
 } // namespace ui

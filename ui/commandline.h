@@ -20,11 +20,21 @@ struct CommandLineOutcome
     int status = 0;
     QString output; // for standard output
     QString error;  // for standard error, one line
+    // The toolkit's options in the one form it reads, "-name value" (or "-name" alone), in the
+    // order given; the program's name first.
+    QStringList toolkitArguments;
+    QString style; // asked for with -style, if it was
 };
 
-// Reads the program's own options and accepts the toolkit's (-platform, -style, -reverse, ...),
-// which QApplication takes from the arguments afterwards. Needs no QCoreApplication, so that
-// --help and --version answer before any window system is opened.
+// Reads the program's own options and the toolkit's (-platform, -style, -reverse, ...), in either
+// form ("-platform x", "--platform=x"). Needs no QCoreApplication, so that --help and --version
+// answer before any window system is opened.
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const ProgramInfo& program);
+
+// Outside text as one short printable piece of a line: in single quotes, with control and
+// formatting characters, quotes and backslashes escaped, and cut with "..." beyond 60 characters.
+QString quoted(const QString& text);
+// The same without the quotes, for a value shown after a name ("DISPLAY=:1").
+QString printable(const QString& text);
 
 } // namespace ui

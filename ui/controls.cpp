@@ -4,13 +4,16 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace ui {
@@ -19,21 +22,73 @@ namespace {
 
 constexpr double pixelsPerPoint = 96.0 / 72.0;
 
-QStringList families(Face face)
+// A face's families in the order they are asked for: the face, then faces with its metrics,
+// then faces of its look whose taller lines would not fit the layouts' boxes.
+struct Families
+{
+    QStringList fitting;
+    QStringList lastResorts;
+    const char* package; // Debian's package with a fitting face
+};
+
+Families candidates(Face face)
 {
     switch (face) {
     case Face::Arial:
-        return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                QStringLiteral("Arimo")};
+        return {
+            {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")},
+            {},
+            "fonts-liberation"};
     case Face::Palatino:
-        // TeX Gyre Pagella before P052: P052's taller lines would not fit the verse boxes.
-        return {QStringLiteral("Palatino Linotype"), QStringLiteral("Palatino"),
-                QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
-                QStringLiteral("URW Palladio L")};
+        return {{QStringLiteral("Palatino Linotype"), QStringLiteral("Palatino"),
+                 QStringLiteral("TeX Gyre Pagella")},
+                {QStringLiteral("P052"), QStringLiteral("URW Palladio L")},
+                "fonts-texgyre"};
     case Face::Default:
         break;
     }
     return {};
+}
+
+bool installed(const QString& family)
+{
+    // Read once: the toolkit lists every installed family when it starts.
+    static const QSet<QString> names = [] {
+        QSet<QString> listed;
+        for (QString name : QFontDatabase::families()) {
+            // A family that more than one foundry provides is listed as "Family [Foundry]".
+            if (const qsizetype bracket = name.indexOf(QLatin1String(" [")); bracket > 0)
+                name.truncate(bracket);
+            listed.insert(name.toCaseFolded());
+        }
+        return listed;
+    }();
+    return names.contains(family.toCaseFolded());
+}
+
+struct Resolved
+{
+    QStringList families;
+    bool fits = false;
+};
+
+// The first installed family of a face, alone: asking the toolkit for a family that is not
+// installed has fontconfig sort every installed face to find its fallbacks. Where none is
+// installed, the whole list lets fontconfig find the nearest.
+const Resolved& resolve(Face face)
+{
+    static std::map<Face, Resolved> resolved;
+    if (const auto it = resolved.find(face); it != resolved.end())
+        return it->second;
+    const Families wanted = candidates(face);
+    Resolved found{wanted.fitting + wanted.lastResorts, false};
+    for (const QString& family : wanted.fitting + wanted.lastResorts) {
+        if (installed(family)) {
+            found = {{family}, wanted.fitting.contains(family)};
+            break;
+        }
+    }
+    return resolved.emplace(face, found).first->second;
 }
 
 // Where a label's text lies in it, laid out as the label lays it out.
@@ -206,7 +261,7 @@ QFont makeFont(const FontSpec& wanted)
     QFont font = QApplication::font();
     const double points = wanted.points > 0 ? wanted.points : font.pointSizeF();
     if (wanted.face != Face::Default) {
-        font.setFamilies(families(wanted.face));
+        font.setFamilies(resolve(wanted.face).families);
         font.setStyleHint(wanted.face == Face::Arial ? QFont::SansSerif : QFont::Serif);
         // Every face on the lists covers the plain ASCII of the windows' texts, so glyphs need
         // not be merged from other fonts; that spares a fontconfig query for fallback families
@@ -220,6 +275,16 @@ QFont makeFont(const FontSpec& wanted)
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
+}
+
+QStringList missingFontPackages()
+{
+    QStringList packages;
+    for (const Face face : {Face::Arial, Face::Palatino}) {
+        if (!resolve(face).fits)
+            packages << QString::fromLatin1(candidates(face).package);
+    }
+    return packages;
 }
 
 QPalette::ColorRole role(SystemColour colour)

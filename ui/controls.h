@@ -28,6 +28,10 @@ struct FontSpec
 // proportion to its fixed box whatever the desktop's logical DPI.
 QFont makeFont(const FontSpec& wanted);
 
+// The packages to install where neither a face nor one with its metrics is installed, so that
+// texts may not fit their boxes; empty where every face fits.
+QStringList missingFontPackages();
+
 // The desktop colours a layout may name, mapped onto palette roles so that light and dark
 // palettes both keep their contrast.
 enum class SystemColour { Default, ScrollBar, Menu, WindowText };

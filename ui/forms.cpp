@@ -2,21 +2,30 @@
 #include "ui/forms.h"
 
 #include "ui/frame.h"
+#include "ui/linebreak.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <QtMath>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
 
 namespace ui {
 
@@ -36,22 +45,39 @@ Qt::WindowFlags flags(bool minimizeButton)
     return flags;
 }
 
-// Centres a window that is not shown yet on the screen's available area, its frame included
-// where a window manager adds one. A Wayland compositor places windows itself.
+// Where a window's frame of `outer` size goes on the screen's available area: centred, but
+// with its top-left corner inside the area, so that a window larger than the area keeps its
+// title bar on the screen (the rest hangs off right and bottom, as on any desktop).
+QPoint framePosition(QSize outer)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, available).topLeft();
+    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
+}
+
+// Centres a window on the screen's available area, its frame included where a window manager
+// adds one. A Wayland compositor places windows itself.
 // Returns false where a window manager will frame it but has not said how.
 bool centre(QWidget& window, std::optional<QMargins> frame)
 {
     if (!programPlacesWindows())
         return true;
     const QMargins margins = frame.value_or(QMargins());
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                            window.size().grownBy(margins), available);
+    const QPoint outer = framePosition(window.size().grownBy(margins));
     // Before the window is created a position is its frame's; after, its client area's.
     window.move(window.testAttribute(Qt::WA_WState_Created)
-                    ? outer.topLeft() + QPoint(margins.left(), margins.top())
-                    : outer.topLeft());
+                    ? outer + QPoint(margins.left(), margins.top())
+                    : outer);
     return frame || !windowManagerRuns();
+}
+
+// Whether a hidden window would show its title bar where the screen now is: the screen may have
+// changed size or gone since it was last shown.
+bool titleBarOnScreen(const QWidget& window)
+{
+    return QGuiApplication::primaryScreen()->availableGeometry().contains(
+        window.frameGeometry().topLeft());
 }
 
 // The width a title needs in a title bar: a bold face of a title bar's size, with the room that
@@ -74,35 +100,125 @@ class MessageBox : public QMessageBox
 public:
     using QMessageBox::QMessageBox;
 
-protected:
-    bool event(QEvent* event) override
+    // Before the box is shown, once it has its title. The box sizes itself only as it is shown
+    // and on every layout request; a width set after that would reach a window manager second,
+    // and one may map the box at the first width and keep it. The button row spans the box: held
+    // at the title's width, it makes the box's own sizing choose that width from the start.
+    void fitTitle()
     {
-        // The box sizes itself afresh on every layout request; widen it after each.
-        const bool result = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest)
-            fitTitle();
-        return result;
+        auto* buttons = findChild<QDialogButtonBox*>();
+        const QMargins margins = contentsMargins() + layout()->contentsMargins();
+        buttons->setMinimumWidth(
+            std::max(buttons->minimumSizeHint().width(),
+                     titleBarWidth(windowTitle()) - margins.left() - margins.right()));
+        // Its window is made at the size it has when shown, before it sizes itself.
+        adjustSize();
     }
 
+protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (fitTitle() && parentWidget())
-            adjustPosition(parentWidget()); // centred over its window at its final width
+        // Its window centred it at the width it had before it sized itself.
+        if (parentWidget() && width() == titleBarWidth(windowTitle()))
+            adjustPosition(parentWidget());
+    }
+};
+
+} // namespace
+
+namespace {
+
+// The pixel sizes of each drawing's renderings, named by the build.
+constexpr std::array renderingSizes{TALLIX_ICON_SIZES};
+
+// The sizes a window shows its icon at, in device-independent pixels: a title bar's and a task
+// switcher's. Each screen asks for these at its pixel ratio.
+const QList<QSize> shownSizes{QSize(16, 16), QSize(32, 32)};
+
+// A drawing's PNG renderings, each decoded the first time a size asks for it.
+class RenderingsEngine : public QIconEngine
+{
+public:
+    explicit RenderingsEngine(QString prefix) : prefix_(std::move(prefix)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap pixmap = scaledPixmap(rect.size() * ratio, mode, state, 1.0);
+        painter->drawPixmap(rect, pixmap);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return rendering(size, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Since Qt 6.8 the size comes in device-independent pixels.
+        return rendering(size * scale, mode, state);
+#else
+        Q_UNUSED(scale);
+        return rendering(size, mode, state);
+#endif
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        const int side = chosen(size);
+        return side > std::min(size.width(), size.height()) ? size : QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        return shownSizes;
+    }
+
+    QIconEngine* clone() const override
+    {
+        return new RenderingsEngine(*this);
+    }
+    QString key() const override
+    {
+        return QStringLiteral("tallix-renderings");
     }
 
 private:
-    bool fitTitle()
+    // The smallest rendering at least as large as asked, else the largest.
+    static int chosen(const QSize& size)
     {
-        // Sized only once shown, as the box sizes itself: before, its height means nothing.
-        const int needed = titleBarWidth(windowTitle());
-        if (!isVisible() || width() >= needed)
-            return false;
-        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(needed)
-                                                         : layout()->totalMinimumSize().height();
-        setFixedSize(needed, height);
-        return true;
+        const int wanted = std::max(size.width(), size.height());
+        for (const int side : renderingSizes) {
+            if (side >= wanted)
+                return side;
+        }
+        return renderingSizes.back();
     }
+
+    QPixmap rendering(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/)
+    {
+        if (size.isEmpty())
+            return {};
+        const int side = chosen(size);
+        QPixmap& decoded = decoded_[side];
+        if (decoded.isNull())
+            decoded.load(prefix_ + QString::number(side) + QLatin1String(".png"));
+        QPixmap pixmap = decoded;
+        if (std::max(size.width(), size.height()) < side)
+            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal && !pixmap.isNull()) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    QString prefix_;
+    std::map<int, QPixmap> decoded_;
 };
 
 } // namespace
@@ -114,20 +230,14 @@ QIcon icon(const char* path)
     const QString key = QString::fromLatin1(path);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        // The renderings of icons/NAME.svg are :/icons/NAME-SIZE.png, at the sizes the build
-        // chose; a drawing without any is loaded as it is.
+        // The renderings of icons/NAME.svg are :/icons/NAME-SIZE.png; a drawing without them is
+        // loaded as it is.
         const QFileInfo drawing(key);
-        const QString prefix = drawing.completeBaseName() + QLatin1Char('-');
-        QIcon loaded;
-        const QDir folder = drawing.dir();
-        for (const QString& png :
-             folder.entryList({prefix + QLatin1String("*.png")}, QDir::Files, QDir::Name)) {
-            bool isSize = false;
-            const int size = png.sliced(prefix.size()).chopped(4).toInt(&isSize);
-            if (isSize)
-                loaded.addFile(folder.filePath(png), QSize(size, size));
-        }
-        it = cache.emplace(key, loaded.isNull() ? QIcon(key) : loaded).first;
+        const QString prefix =
+            drawing.path() + QLatin1Char('/') + drawing.completeBaseName() + QLatin1Char('-');
+        const bool rendered = QFileInfo::exists(prefix + QString::number(renderingSizes.front()) +
+                                                QLatin1String(".png"));
+        it = cache.emplace(key, rendered ? QIcon(new RenderingsEngine(prefix)) : QIcon(key)).first;
     }
     return it->second;
 }
@@ -180,10 +290,7 @@ bool Window::event(QEvent* event)
     if ((event->type() == QEvent::Paint || event->type() == QEvent::Move) && recentre_ &&
         frameGeometry() != geometry()) {
         recentre_ = false;
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        move(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(), available)
-                .topLeft());
+        move(framePosition(frameGeometry().size()));
     }
     return QMainWindow::event(event);
 }
@@ -235,8 +342,17 @@ void Form::show()
         if (!loaded_ || session_->hasEnded() || window_ != window)
             return; // the Load handler closed it, or the run ended
     }
-    if (window_ && !window_->isVisible())
+    if (window_ && !window_->isVisible()) {
+        if (programPlacesWindows() && !titleBarOnScreen(*window_)) {
+            const QRect frame = window_->frameGeometry();
+            const QRect client = window_->geometry();
+            const QMargins seen(client.left() - frame.left(), client.top() - frame.top(),
+                                frame.right() - client.right(), frame.bottom() - client.bottom());
+            window_->recentre_ =
+                !centre(*window_, frame != client ? std::optional(seen) : frameExtents(*window_));
+        }
         window_->show();
+    }
 }
 
 void Form::hide()
@@ -281,6 +397,7 @@ void Form::discard()
     loaded_ = false;
     if (Window* window = window_.data()) {
         window_.clear();
+        released();
         session_->releaseBoxes(window);
         window->hide();
         // A handler of this window may still be running; its widgets go when it is done.
@@ -360,16 +477,18 @@ void Session::messageBox(const QString& text, const QString& title, Form* owner)
     // Owned, the box stays above its window (transient for it on X11, its child toplevel on
     // Wayland) and is centred over it. A hidden window cannot hold a box up.
     QWidget* parent = owner && owner->isVisible() ? owner->window() : nullptr;
-    QPointer<QMessageBox> box = new MessageBox(parent);
+    auto* made = new MessageBox(parent);
+    QPointer<QMessageBox> box = made;
     box->setObjectName(QStringLiteral("messageBox"));
     box->setWindowTitle(title);
     box->setIcon(QMessageBox::NoIcon);
     box->setTextFormat(Qt::PlainText);
     QString shown = text;
-    box->setText(shown.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box->setText(shown.replace(QLatin1String(lineBreak), QLatin1String("\n")));
     box->setStandardButtons(QMessageBox::Ok);
     box->button(QMessageBox::Ok)->setIcon(QIcon()); // no picture anywhere in the box
     box->setWindowModality(Qt::ApplicationModal);
+    made->fitTitle();
     boxes_.push_back(box);
     // A loop of our own rather than exec(): a box moved off a window that goes is hidden for a
     // moment, which would end exec() as if it had been answered.

@@ -97,6 +97,9 @@ protected:
     virtual void onLoad() {}
     virtual void onUnload() {}
     virtual void onDblClick() {}
+    // The window is going: drop every pointer into it (its widgets are deleted once the running
+    // handler is done).
+    virtual void released() {}
 
 private:
     friend class Session;

@@ -122,9 +122,11 @@ std::optional<QMargins> frameExtents(QWidget& window)
     // A manager that supports the request answers at once; a round trip each try.
     for (int attempt = 0; attempt < 50; ++attempt) {
         if (const auto values = cardinals(x, id, extents, XCB_ATOM_CARDINAL, 4)) {
-            // left, right, top, bottom
-            return QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]),
-                            int((*values)[3]));
+            // left, right, top, bottom, in the server's pixels; the window's are scaled
+            const double ratio = window.devicePixelRatioF();
+            const auto scaled = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
+            return QMargins(scaled((*values)[0]), scaled((*values)[2]), scaled((*values)[1]),
+                            scaled((*values)[3]));
         }
         QThread::msleep(2);
     }

@@ -2,6 +2,8 @@
 #include "windows/frmfragment.h"
 
 #include "ui/controls.h"
+#include "ui/linebreak.h"
+#include "windows/names.h"
 
 #include <vector>
 
@@ -9,7 +11,12 @@ namespace windows {
 
 namespace {
 
-using namespace ui;
+// The layout tables' vocabulary; the code below names the window services in full.
+using ui::ControlSpec;
+using ui::Face;
+using ui::FontSpec;
+using ui::Kind;
+using ui::SystemColour;
 
 // Texts and layouts as they stand, one line each.
 // clang-format off
@@ -80,37 +87,52 @@ constexpr const char* closing4[] = {"The fourth fragment is a verse from",
 constexpr const char* closing5[] = {"The fifth fragment is by Mattias RidgeMoor Vantry."};
 
 constexpr FragmentRecord records[] = {
-    {.name = "frmFragment1",
-     .window = {"Fragment 1 out of 5", {4785, 3765}, true, ":/icons/skull.svg"},
+    {.name = formName(Fragment1),
+     .window = {.caption = "Fragment 1 out of 5",
+                .client = {4785, 3765},
+                .minimizeButton = true,
+                .icon = ":/icons/skull.svg"},
      .textBox = "txtFragment1", .textBoxSize = {4455, 2535},
      .button = "cmdSeeya", .buttonCaption = "See Ya!", .buttonBox = {1800, 3000, 1095, 495},
      .buttonFirst = true, .verse = verse1,
      .closingTitle = "What's your problem?", .closingText = closing1,
      .closingEnds = false, .dblClickShows = nullptr},
-    {.name = "frmFragment2",
-     .window = {"Fragment 2 out of 5", {5010, 3615}, true, ":/icons/skull-crossbones.svg"},
+    {.name = formName(Fragment2),
+     .window = {.caption = "Fragment 2 out of 5",
+                .client = {5010, 3615},
+                .minimizeButton = true,
+                .icon = ":/icons/skull-crossbones.svg"},
      .textBox = "txtFragment2", .textBoxSize = {4695, 2655},
      .button = "cmdGoodbye", .buttonCaption = "Goodbye", .buttonBox = {1800, 3000, 1335, 495},
      .buttonFirst = false, .verse = verse2,
      .closingTitle = "Mystery of the missing fragments", .closingText = closing2,
      .closingEnds = true, .dblClickShows = nullptr},
-    {.name = "frmFragment3",
-     .window = {"Fragment 3 out of 5", {5040, 3690}, false, ":/icons/skull.svg"},
+    {.name = formName(Fragment3),
+     .window = {.caption = "Fragment 3 out of 5",
+                .client = {5040, 3690},
+                .minimizeButton = false,
+                .icon = ":/icons/skull.svg"},
      .textBox = "txtFragment3", .textBoxSize = {4695, 2535},
      .button = "Command1", .buttonCaption = "R.I.P", .buttonBox = {1920, 3000, 1215, 495},
      .buttonFirst = false, .verse = verse3,
      .closingTitle = "Fragments one to three", .closingText = closing3,
      .closingEnds = true, .dblClickShows = nullptr},
-    {.name = "frmFragment4",
-     .window = {"Fragment 4 out of 5", {5505, 2565}, true, ":/icons/skull-crossbones-bone.svg",
-                SystemColour::ScrollBar},
+    {.name = formName(Fragment4),
+     .window = {.caption = "Fragment 4 out of 5",
+                .client = {5505, 2565},
+                .minimizeButton = true,
+                .icon = ":/icons/skull-crossbones-bone.svg",
+                .background = SystemColour::ScrollBar},
      .textBox = "txtFragment4", .textBoxSize = {5175, 1575},
      .button = "cmdGoodbye", .buttonCaption = "Goodbye", .buttonBox = {2160, 1920, 1095, 495},
      .buttonFirst = false, .verse = verse4,
      .closingTitle = "Fragment the fourth", .closingText = closing4,
-     .closingEnds = true, .dblClickShows = "frmFragment5"},
-    {.name = "frmFragment5",
-     .window = {"Fragment 5 out of 5", {4290, 5805}, true, ":/icons/cloud.svg"},
+     .closingEnds = true, .dblClickShows = formName(Fragment5)},
+    {.name = formName(Fragment5),
+     .window = {.caption = "Fragment 5 out of 5",
+                .client = {4290, 5805},
+                .minimizeButton = true,
+                .icon = ":/icons/cloud.svg"},
      .textBox = "txtFragment5", .textBoxSize = {3975, 4695},
      .button = "cmdFarewell", .buttonCaption = "Farewell", .buttonBox = {1560, 5040, 1095, 615},
      .buttonFirst = false, .verse = verse5,
@@ -120,15 +142,15 @@ constexpr FragmentRecord records[] = {
 // clang-format on
 
 constexpr int textBoxMargin = 120;
-constexpr FontSpec verseFont{Face::Palatino, 12, true, true};
-constexpr FontSpec buttonFont{Face::Palatino, 8.25, true, true};
+constexpr FontSpec verseFont{.face = Face::Palatino, .points = 12, .bold = true, .italic = true};
+constexpr FontSpec buttonFont{.face = Face::Palatino, .points = 8.25, .bold = true, .italic = true};
 
 QString joinLines(std::span<const char* const> lines)
 {
     QString text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            text += QLatin1String("\r\n");
+            text += QLatin1String(ui::lineBreak);
         text += QString::fromUtf8(lines[i]);
     }
     return text;
@@ -171,17 +193,16 @@ void FrmFragment::build(ui::Window& window)
                              .font = buttonFont};
     const std::vector<ControlSpec> controls =
         record_.buttonFirst ? std::vector{button, text} : std::vector{text, button};
-    addControls(window.client(), controls);
+    ui::addControls(window.client(), controls);
     // Nothing here is to be typed into: the ordinary pointer, not a text cursor, over the verse.
-    textBox_ = need<TextBox>(record_.textBox);
-    textBox_->viewport()->setCursor(Qt::ArrowCursor);
-    QObject::connect(need<Button>(record_.button), &QPushButton::clicked, window.client(),
+    need<ui::TextBox>(record_.textBox)->viewport()->setCursor(Qt::ArrowCursor);
+    QObject::connect(need<ui::Button>(record_.button), &QPushButton::clicked, window.client(),
                      [] { ui::end(); });
 }
 
 void FrmFragment::onLoad()
 {
-    textBox_->setText(verse(record_));
+    need<ui::TextBox>(record_.textBox)->setText(verse(record_));
 }
 
 void FrmFragment::onUnload()

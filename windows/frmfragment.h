@@ -5,10 +5,6 @@
 
 #include <span>
 
-namespace ui {
-class TextBox;
-}
-
 namespace windows {
 
 // What sets one fragment window apart from the others.
@@ -37,7 +33,6 @@ class FrmFragment : public ui::Form
 public:
     explicit FrmFragment(const FragmentRecord& record);
 
-    const FragmentRecord& record() const { return record_; }
     static QString verse(const FragmentRecord& record);
     static QString closingText(const FragmentRecord& record);
 
@@ -49,7 +44,6 @@ protected:
 
 private:
     const FragmentRecord& record_;
-    ui::TextBox* textBox_ = nullptr; // of the loaded window
 };
 
 } // namespace windows

@@ -2,12 +2,16 @@
 #include "windows/frmplayagain.h"
 
 #include "ui/controls.h"
+#include "windows/names.h"
 
 namespace windows {
 
 namespace {
 
-using namespace ui;
+// The layout tables' vocabulary; the code below names the window services in full.
+using ui::ControlSpec;
+using ui::Face;
+using ui::Kind;
 
 // clang-format off
 constexpr ControlSpec controls[] = {
@@ -21,30 +25,30 @@ constexpr ControlSpec controls[] = {
 } // namespace
 
 FrmPlayAgain::FrmPlayAgain()
-    : Form(QString::fromLatin1(formName), {.caption = "Play Again?",
-                                           .client = {4755, 1560},
-                                           .minimizeButton = false,
-                                           .icon = ":/icons/moon.svg"})
+    : Form(QString::fromLatin1(formName(PlayAgain)), {.caption = "Play Again?",
+                                                      .client = {4755, 1560},
+                                                      .minimizeButton = false,
+                                                      .icon = ":/icons/moon.svg"})
 {}
 
 void FrmPlayAgain::build(ui::Window& window)
 {
     QWidget* client = window.client();
-    addControls(client, controls);
-    QObject::connect(need<Button>("cmdYes"), &QPushButton::clicked, client, [] {
+    ui::addControls(client, controls);
+    QObject::connect(need<ui::Button>("cmdYes"), &QPushButton::clicked, client, [] {
         // The main window is hidden; loading it afresh starts the next match.
-        ui::close(QStringLiteral("frmTallix"));
-        ui::show(QStringLiteral("frmTallix"));
+        ui::close(QString::fromLatin1(formName(Tallix)));
+        ui::show(QString::fromLatin1(formName(Tallix)));
     });
-    QObject::connect(need<Button>("cmdNo"), &QPushButton::clicked, client,
-                     [] { ui::show(QStringLiteral("frmFragment1")); });
-    QObject::connect(need<Label>("Label1"), &Label::clicked, client,
-                     [] { ui::show(QStringLiteral("frmFragment3")); });
+    QObject::connect(need<ui::Button>("cmdNo"), &QPushButton::clicked, client,
+                     [] { ui::show(QString::fromLatin1(formName(Fragment1))); });
+    QObject::connect(need<ui::Label>("Label1"), &ui::Label::clicked, client,
+                     [] { ui::show(QString::fromLatin1(formName(Fragment3))); });
 }
 
 void FrmPlayAgain::onDblClick()
 {
-    ui::show(QStringLiteral("frmFragment4"));
+    ui::show(QString::fromLatin1(formName(Fragment4)));
 }
 
 } // namespace windows

@@ -9,8 +9,6 @@ namespace windows {
 class FrmPlayAgain : public ui::Form
 {
 public:
-    static constexpr const char* formName = "frmPlayAgain";
-
     FrmPlayAgain();
 
 protected:

@@ -2,14 +2,20 @@
 #include "windows/frmrules.h"
 
 #include "ui/controls.h"
+#include "ui/linebreak.h"
+#include "windows/names.h"
 
 namespace windows {
 
 namespace {
 
-using namespace ui;
-
-constexpr const char* lineBreak = "\r\n";
+// The layout tables' vocabulary; the code below names the window services in full.
+using ui::ControlSpec;
+using ui::Face;
+using ui::Kind;
+using ui::lineBreak;
+using ui::ScrollBars;
+using ui::SystemColour;
 
 // Joined with nothing between them; each paragraph is one line that the box wraps.
 // clang-format off
@@ -54,10 +60,10 @@ constexpr ControlSpec controls[] = {
 } // namespace
 
 FrmRules::FrmRules()
-    : Form(QString::fromLatin1(formName), {.caption = "Rules",
-                                           .client = {5970, 5895},
-                                           .minimizeButton = true,
-                                           .icon = ":/icons/rules.svg"})
+    : Form(QString::fromLatin1(formName(Rules)), {.caption = "Rules",
+                                                  .client = {5970, 5895},
+                                                  .minimizeButton = true,
+                                                  .icon = ":/icons/rules.svg"})
 {}
 
 QString FrmRules::rulesText()
@@ -70,9 +76,8 @@ QString FrmRules::rulesText()
 
 void FrmRules::build(ui::Window& window)
 {
-    addControls(window.client(), controls);
-    txtRules_ = need<TextBox>("txtRules");
-    QObject::connect(need<Button>("cmdLetsgo"), &QPushButton::clicked, window.client(), [this] {
+    ui::addControls(window.client(), controls);
+    QObject::connect(need<ui::Button>("cmdLetsgo"), &QPushButton::clicked, window.client(), [this] {
         hide();
         close();
     });
@@ -80,7 +85,7 @@ void FrmRules::build(ui::Window& window)
 
 void FrmRules::onLoad()
 {
-    txtRules_->setText(rulesText());
+    need<ui::TextBox>("txtRules")->setText(rulesText());
 }
 
 } // namespace windows

@@ -4,15 +4,15 @@
 #include "windows/frmfragment.h"
 #include "windows/frmplayagain.h"
 #include "windows/frmrules.h"
+#include "windows/names.h"
 
 namespace windows {
 
 void registerForms(ui::Session& session)
 {
-    session.add(QString::fromLatin1(FrmPlayAgain::formName),
+    session.add(QString::fromLatin1(formName(PlayAgain)),
                 [] { return std::make_unique<FrmPlayAgain>(); });
-    session.add(QString::fromLatin1(FrmRules::formName),
-                [] { return std::make_unique<FrmRules>(); });
+    session.add(QString::fromLatin1(formName(Rules)), [] { return std::make_unique<FrmRules>(); });
     for (const FragmentRecord& record : fragmentRecords()) {
         session.add(QString::fromLatin1(record.name),
                     [&record] { return std::make_unique<FrmFragment>(record); });

@@ -171,8 +171,8 @@ std::optional<Mismatch> compare(Model& model, Game& game, Identities& seen)
                                       model.me,
                                       model.you,
                                       model.display,
-                                      golden::control("frmTallix", "Label1").caption,
-                                      golden::control("frmTallix", "Label2").caption};
+                                      golden::control(windowName(Tallix), "Label1").caption,
+                                      golden::control(windowName(Tallix), "Label2").caption};
         QStringList labels;
         for (const char* name :
              {"lblNumberLeft", "lblMe", "lblYou", "lblDisplay", "Label1", "Label2"})

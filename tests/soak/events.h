@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/golden.h"
+#include "windows/names.h"
 
 #include <QPoint>
 #include <QRect>
@@ -16,17 +17,7 @@
 namespace soak {
 
 // The windows by position in the golden list, which is the session's order.
-enum Win : int {
-    Tallix,
-    PlayAgain,
-    Rules,
-    Fragment1,
-    Fragment2,
-    Fragment3,
-    Fragment4,
-    Fragment5,
-    WindowCount
-};
+using enum windows::Win;
 
 bool isFragment(int w);
 const golden::Window& window(int w);

@@ -2,12 +2,20 @@
 #include "game.h"
 
 #include "ui/application.h"
+#include "windows/frmfragment.h"
+#include "windows/names.h"
 #include "windows/sidewindows.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QTest>
 
 namespace testsupport {
+
+QString tallixName()
+{
+    return QString::fromLatin1(windows::formName(windows::Tallix));
+}
 
 Game::Game()
 {
@@ -15,7 +23,7 @@ Game::Game()
     session_ = std::make_unique<ui::Session>();
     match::registerForms(*session_);
     windows::registerForms(*session_);
-    ui::show("frmTallix");
+    ui::show(tallixName());
 }
 
 Game::~Game()
@@ -24,9 +32,27 @@ Game::~Game()
     settle();
 }
 
+void Game::openEveryWindow()
+{
+    trigger("mnuGame");
+    playToVerdict();
+    boxes.take();
+    for (const windows::FragmentRecord& record : windows::fragmentRecords())
+        form(QString::fromLatin1(record.name)).show();
+}
+
 match::FrmTallix& Game::main()
 {
-    return static_cast<match::FrmTallix&>(session_->form("frmTallix"));
+    return static_cast<match::FrmTallix&>(session_->form(tallixName()));
+}
+
+QString firstInstalled(const QStringList& families)
+{
+    for (const QString& family : families) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return {};
 }
 
 QStringList formNames()
@@ -51,14 +77,14 @@ QList<bool> Game::takeButtonsEnabled()
 {
     QList<bool> enabled;
     for (const char* name : {"cmd1", "cmd2", "cmd3", "cmd4"})
-        enabled.append(control<QPushButton>("frmTallix", name)->isEnabled());
+        enabled.append(control<QPushButton>(tallixName(), name)->isEnabled());
     return enabled;
 }
 
 void Game::take(int count)
 {
     const QByteArray name = "cmd" + QByteArray::number(count);
-    QTest::mouseClick(control<QPushButton>("frmTallix", name.constData()), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(tallixName(), name.constData()), Qt::LeftButton);
     settle();
 }
 

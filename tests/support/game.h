@@ -13,6 +13,18 @@
 
 namespace testsupport {
 
+// The main window's name.
+QString tallixName();
+
+// The faces the layouts ask for, each followed by its metric-compatible stand-ins.
+const QStringList arialFaces{"Arial", "Liberation Sans", "Arimo"};
+const QStringList palatinoFaces{"Palatino Linotype", "Palatino", "TeX Gyre Pagella"};
+// Of Palatino's look, with taller lines than the verse boxes allow.
+const QStringList palatinoLastResorts{"P052", "URW Palladio L"};
+
+// The first of the families that is installed; empty if none is.
+QString firstInstalled(const QStringList& families);
+
 // The game's windows in the order the session lists them, for when no game runs.
 QStringList formNames();
 
@@ -35,13 +47,15 @@ public:
     {
         return form(formName).control<T>(name);
     }
-    QString text(const char* label) { return control<QLabel>("frmTallix", label)->text(); }
+    QString text(const char* label) { return control<QLabel>(tallixName(), label)->text(); }
     QList<bool> takeButtonsEnabled();
     // Presses a take button as the player would, answering any message box it brings.
     void take(int count);
     // Plays the match out with the player always taking one, up to the verdict.
     void playToVerdict();
     void trigger(const char* action);
+    // Opens every window: the rules, the play-again window after a match, and each fragment.
+    void openEveryWindow();
 
     BoxAnswerer boxes;
 

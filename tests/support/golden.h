@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the game must show, written out once for every suite: window captions and layouts, tool
 // tips, the lengths and lines of the long texts, verdicts and closing messages. Kept apart from
-// the game's own tables on purpose, so that a slip in either shows.
+// the game's own tables on purpose, so that a slip in either shows; only the windows' names are
+// the game's own (windows/names.h), where a slip does not compile.
 #pragma once
 
 #include "ui/twips.h"
@@ -49,7 +50,8 @@ struct Window
 
 // In the order the session lists them.
 std::span<const Window> windows();
-// The window of that name; an unknown name is a slip in the test.
+// The window of that name; an unknown name is a slip in the test. A caller that passes a
+// temporary name holds a copy: a compiler cannot tell that the record outlives the name.
 const Window& window(const QString& name);
 const Control& control(const QString& window, const QString& name);
 // The window's first control of that kind; a window without one is a slip in the test.

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 
 class QMessageBox;
@@ -41,6 +42,13 @@ private:
 
 // Lets posted events run: the session's end check and the deletion of closed windows.
 void settle();
+
+// Lets events run until `done` holds or the usual five seconds pass, for a QCOMPARE after it to
+// report the values either way. (Qt 6.8's QTRY_ macros narrow a duration inside themselves.)
+template <typename Predicate> void waitUntil(Predicate done)
+{
+    static_cast<void>(QTest::qWaitFor(done));
+}
 
 // A person's click and double-click, delivered to whatever widget lies under `pos` of `area`.
 void click(QWidget* area, QPoint pos);

@@ -1,0 +1,22 @@
+# Reads the dynamic section of each of FILES with READELF. Fails on an RPATH or RUNPATH with an
+# empty entry (the loader reads one as the working directory), and with NONE on any at all.
+foreach(file IN LISTS FILES)
+    execute_process(COMMAND ${READELF} --dynamic --wide "${file}" RESULT_VARIABLE result
+        OUTPUT_VARIABLE dynamic ERROR_VARIABLE error)
+    if(NOT result EQUAL 0 OR NOT dynamic MATCHES "\\(NEEDED\\)")
+        message(FATAL_ERROR "cannot read the dynamic section of ${file}: ${error}")
+    endif()
+    string(REGEX MATCHALL "\\((RPATH|RUNPATH)\\)[^\n]*" entries "${dynamic}")
+    foreach(entry IN LISTS entries)
+        if(NONE)
+            message(FATAL_ERROR "${file} has a search path: ${entry}")
+        endif()
+        if(NOT entry MATCHES "\\[(.*)\\]$")
+            message(FATAL_ERROR "${file}: unreadable ${entry}")
+        endif()
+        set(path "${CMAKE_MATCH_1}")
+        if(path STREQUAL "" OR path MATCHES "^:|::|:$")
+            message(FATAL_ERROR "${file} has an empty search path entry: ${entry}")
+        endif()
+    endforeach()
+endforeach()

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The game's start-up without its windows: the command line read, the window system opened and
+// the toolkit prepared as the game does, then what took effect printed on one line.
+#include "ui/application.h"
+#include "ui/commandline.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto commandLine = ui::parseCommandLine(arguments, {"tallix", "0", "probe"});
+    if (!commandLine.run) {
+        std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);
+        return commandLine.status;
+    }
+    const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
+    ui::prepareApplication({"org.orvane.tallix", "tallix", ":/none.svg"}, commandLine.style);
+    std::printf("%s %s %s\n", qPrintable(QGuiApplication::platformName()),
+                qPrintable(QApplication::style()->name().toLower()),
+                QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr");
+    return 0;
+}
