@@ -3,6 +3,7 @@
 # cannot drift apart (the maintainer and homepage are settings of the CMake build).
 #   cmake -DCONTROL=debian/control -DSECTION=... -DDEPENDS=... -DRECOMMENDS=... -DSUMMARY=...
 #         -DDESCRIPTION_FILE=... -P cmake/CheckDebianControl.cmake
+cmake_minimum_required(VERSION 3.25)
 file(READ "${CONTROL}" control)
 # Continuation lines joined to their field, a paragraph break kept as an empty line.
 string(REGEX REPLACE "\n[ \t]+" "\t" control "${control}")
@@ -19,19 +20,22 @@ macro(field name out)
         endif()
     endforeach()
 endmacro()
-# The comma-separated list of a field, blanks and substitution variables dropped, sorted.
-macro(relations text out)
-    string(REGEX REPLACE "[ \t]" "" ${out} "${text}")
-    string(REGEX REPLACE "\\$\\{[^}]*\\}" "" ${out} "${${out}}")
-    string(REPLACE "," ";" ${out} "${${out}}")
-    list(REMOVE_ITEM ${out} "")
-    list(SORT ${out})
-endmacro()
-macro(expect what got want)
+# The comma-separated list of a field, blanks and substitution variables dropped, sorted. A
+# function, not a macro: a macro would read the ${...} of a substitution variable as CMake's.
+function(relations text out)
+    string(REGEX REPLACE "[ \t]" "" items "${text}")
+    string(REGEX REPLACE "\\$\\{[^}]*\\}" "" items "${items}")
+    string(REPLACE "," ";" items "${items}")
+    list(REMOVE_ITEM items "")
+    list(SORT items)
+    set(${out} "${items}" PARENT_SCOPE)
+endfunction()
+function(expect what got want)
     if(NOT "${got}" STREQUAL "${want}")
-        string(APPEND failures "${what}: debian/control \"${got}\", CMake \"${want}\"\n")
+        set(failures "${failures}${what}: debian/control \"${got}\", CMake \"${want}\"\n"
+            PARENT_SCOPE)
     endif()
-endmacro()
+endfunction()
 
 field(Section value)
 expect(Section "${value}" "${SECTION}")

@@ -3,6 +3,7 @@
 # and that the Debian copyright is upstream's. The manual page and the AppStream metadata take
 # both from the build.
 #   cmake -DSOURCE_DIR=... -DVERSION=... -P cmake/CheckRelease.cmake
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Release.cmake)
 set(failures "")
 
