@@ -515,8 +515,10 @@ private slots:
         const QRect available = window->screen()->availableGeometry();
         QVERIFY(window->width() > available.width() && window->height() > available.height());
         if (ui::windowManagerRuns())
-            QTRY_VERIFY(window->frameGeometry() != window->geometry());
-        QTRY_COMPARE(window->frameGeometry().topLeft(), available.topLeft());
+            QVERIFY(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }));
+        testsupport::waitUntil(
+            [&] { return window->frameGeometry().topLeft() == available.topLeft(); });
+        QCOMPARE(window->frameGeometry().topLeft(), available.topLeft());
     }
 
     // A window shown again where its title bar would be off the screen, as after the screen
@@ -544,21 +546,24 @@ private slots:
         if (!ui::programPlacesWindows())
             QSKIP("the compositor places windows");
         if (ui::windowManagerRuns())
-            QTRY_VERIFY(window->frameGeometry() != window->geometry());
+            QVERIFY(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }));
         const QRect available = window->screen()->availableGeometry();
         form.hide();
-        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }));
         window->move(available.topLeft() + offset); // the frame's position, for a hidden window
         const QPoint moved = window->frameGeometry().topLeft();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         if (placed) {
-            QTRY_VERIFY2(available.contains(window->frameGeometry().topLeft()),
-                         qPrintable(QStringLiteral("at %1,%2")
-                                        .arg(window->frameGeometry().x())
-                                        .arg(window->frameGeometry().y())));
+            testsupport::waitUntil(
+                [&] { return available.contains(window->frameGeometry().topLeft()); });
+            QVERIFY2(available.contains(window->frameGeometry().topLeft()),
+                     qPrintable(QStringLiteral("at %1,%2")
+                                    .arg(window->frameGeometry().x())
+                                    .arg(window->frameGeometry().y())));
         } else {
-            QTRY_COMPARE(window->frameGeometry().topLeft(), moved);
+            testsupport::waitUntil([&] { return window->frameGeometry().topLeft() == moved; });
+            QCOMPARE(window->frameGeometry().topLeft(), moved);
         }
     }
 };
