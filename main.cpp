@@ -25,13 +25,12 @@ int main(int argc, char* argv[])
 
     const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLIX_VERSION));
-    ui::prepareApplication({TALLIX_APP_ID, "tallix", ":/icons/skull-crossbones.svg"},
-                           commandLine.style);
+    ui::prepareApplication({TALLIX_APP_ID, "tallix", "skull-crossbones"}, commandLine.style);
     ui::Session session;
     // Stops every event loop, also one a handler waits in behind a message box.
     QObject::connect(&session, &ui::Session::ended, app.get(), [] { QCoreApplication::exit(0); });
     match::registerForms(session);
     windows::registerForms(session);
-    ui::show(QString::fromLatin1(windows::formName(windows::Tallix)));
+    session.show(QString::fromLatin1(windows::formName(windows::Tallix)));
     return session.hasEnded() ? 0 : QApplication::exec();
 }

@@ -166,7 +166,7 @@ void BenchGame::initTestCase()
     // As the game starts: the main window first.
     PaintWatch watch(tallixName());
     session_ = newSession();
-    ui::show(tallixName());
+    session_->show(tallixName());
     QVERIFY(watch.wait());
     settle();
 }

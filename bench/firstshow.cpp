@@ -64,13 +64,13 @@ int main(int argc, char* argv[])
         return 2;
     }
     QApplication app(argc, argv);
-    ui::prepareApplication({"org.orvane.tallix", "tallix", ":/icons/skull-crossbones.svg"});
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"});
     ui::Session session;
     match::registerForms(session);
     windows::registerForms(session);
     {
         PaintWatch watch(QStringLiteral("frmTallix"));
-        ui::show(QStringLiteral("frmTallix"));
+        session.show(QStringLiteral("frmTallix"));
         if (!watch.wait())
             return 1;
     }

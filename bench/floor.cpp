@@ -3,6 +3,8 @@
 // bench/startup measures the game's start-up against this program's.
 #include "floorwindow.h"
 
+#include "icons/renderings.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -13,7 +15,7 @@ int main(int argc, char* argv[])
     // The game's icon as the game loads it: the PNG renderings of each size, decoded, and sent to
     // the X server.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64})
+    for (const int size : icons::renderingSizes)
         icon.addPixmap(QPixmap(QStringLiteral(":/icons/skull-crossbones-%1.png").arg(size)));
     QApplication::setWindowIcon(icon);
     QMainWindow window;

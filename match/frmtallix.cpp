@@ -87,11 +87,10 @@ constexpr const char* takeButtons[maxTake] = {"cmd1", "cmd2", "cmd3", "cmd4"};
 } // namespace
 
 FrmTallix::FrmTallix()
-    : Form(QString::fromLatin1(windows::formName(windows::Tallix)),
-           {.caption = caption,
-            .client = {6240, 3405},
-            .minimizeButton = true,
-            .icon = ":/icons/skull-crossbones.svg"})
+    : Form(QString::fromLatin1(windows::formName(windows::Tallix)), {.caption = caption,
+                                                                     .client = {6240, 3405},
+                                                                     .minimizeButton = true,
+                                                                     .icon = "skull-crossbones"})
 {}
 
 void FrmTallix::build(ui::Window& window)
@@ -121,15 +120,17 @@ void FrmTallix::build(ui::Window& window)
     QAction* endItem = file->addAction(QStringLiteral("End"));
     endItem->setObjectName(QStringLiteral("mnuEnd"));
     endItem->setShortcut(Qt::Key_F9);
-    QObject::connect(endItem, &QAction::triggered, window.client(),
-                     [] { ui::show(QString::fromLatin1(windows::formName(windows::Fragment2))); });
+    QObject::connect(endItem, &QAction::triggered, window.client(), [this] {
+        session().show(QString::fromLatin1(windows::formName(windows::Fragment2)));
+    });
 
     QMenu* about = bar->addMenu(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
     QAction* game = about->addAction(QStringLiteral("The &Game"));
     game->setObjectName(QStringLiteral("mnuGame"));
-    QObject::connect(game, &QAction::triggered, window.client(),
-                     [] { ui::show(QString::fromLatin1(windows::formName(windows::Rules))); });
+    QObject::connect(game, &QAction::triggered, window.client(), [this] {
+        session().show(QString::fromLatin1(windows::formName(windows::Rules)));
+    });
 }
 
 void FrmTallix::onInitialize()
@@ -151,14 +152,14 @@ template <typename Handler> void FrmTallix::guarded(Handler&& handler)
         handler();
     } catch (const RangeError& error) {
         messageBox(QString::fromStdString(error.what()), QString::fromUtf8(caption));
-        ui::end();
+        session().end();
     }
 }
 
 void FrmTallix::newMatch()
 {
-    ui::close(QString::fromLatin1(windows::formName(windows::PlayAgain)));
-    ui::close(QString::fromLatin1(windows::formName(windows::Rules)));
+    session().close(QString::fromLatin1(windows::formName(windows::PlayAgain)));
+    session().close(QString::fromLatin1(windows::formName(windows::Rules)));
     show();
     if (!isLoaded())
         return;
@@ -253,7 +254,7 @@ void FrmTallix::CheckWinner()
     const VerdictMessage message = verdictMessage(verdict, TALLIX_CONTACT_EMAIL);
     messageBox(QString::fromStdString(message.text),
                QString::fromUtf8(message.title.data(), qsizetype(message.title.size())));
-    ui::show(QString::fromLatin1(windows::formName(windows::PlayAgain)));
+    session().show(QString::fromLatin1(windows::formName(windows::PlayAgain)));
     hide();
 }
 

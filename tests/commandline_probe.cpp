@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
         return commandLine.status;
     }
     const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
-    ui::prepareApplication({"org.orvane.tallix", "tallix", ":/none.svg"}, commandLine.style);
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"}, commandLine.style);
     std::printf("%s %s %s\n", qPrintable(QGuiApplication::platformName()),
                 qPrintable(QApplication::style()->name().toLower()),
                 QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr");

@@ -87,7 +87,7 @@ class Plain : public ui::Form
 {
 public:
     explicit Plain(const char* name)
-        : Form(QString::fromLatin1(name), {"Owner", {3000, 1500}, true, ":/icons/moon.svg"})
+        : Form(QString::fromLatin1(name), {"Owner", {3000, 1500}, true, "moon"})
     {}
 
 protected:
@@ -281,7 +281,7 @@ private slots:
         QFETCH(int, route);
         Game game;
         if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            QSKIP("a Wayland client cannot activate its windows");
+            QSKIP("the compositor decides which window is active");
         game.playToVerdict();
         game.boxes.take();
         settle();

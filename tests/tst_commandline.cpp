@@ -13,15 +13,18 @@
 
 namespace {
 
-// An X display number that no server holds, so that connecting to it fails at once.
+// An X display number that no server holds, so that connecting to it fails at once. The other
+// suites' private servers pick their own display (Xvfb -displayfd), and a server picks only one
+// that has a TCP port, 6000 + n below 65536: none takes this one while a case runs.
 QString freeDisplay()
 {
-    for (int n = 170; n < 400; ++n) {
+    constexpr int abovePicked = 65536 - 6000;
+    for (int n = abovePicked; n < abovePicked + 200; ++n) {
         if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
             !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
             return QStringLiteral(":%1").arg(n);
     }
-    return QStringLiteral(":399");
+    return QStringLiteral(":%1").arg(abovePicked + 199);
 }
 
 QProcessEnvironment withoutDisplay(const QStringList& settings)

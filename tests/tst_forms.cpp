@@ -29,10 +29,8 @@ class Probe : public ui::Form
 {
 public:
     explicit Probe(const QString& name, bool minimize = true, ui::TwipSize client = {3000, 1500})
-        : Form(name, {.caption = "Probe",
-                      .client = client,
-                      .minimizeButton = minimize,
-                      .icon = ":/icons/moon.svg"})
+        : Form(name,
+               {.caption = "Probe", .client = client, .minimizeButton = minimize, .icon = "moon"})
     {}
 
     int initialized = 0;
@@ -44,6 +42,7 @@ public:
     std::function<void()> onLoadDo;
     std::function<void()> onUnloadDo;
     std::function<void()> onAct;
+    QString actShows; // a window that Act shows, by name, as the game's windows show each other
     bool actFinished = false;
 
 protected:
@@ -56,6 +55,8 @@ protected:
                              actFinished = false;
                              if (onAct)
                                  onAct();
+                             if (!actShows.isEmpty())
+                                 session().show(actShows);
                              actFinished = true;
                          });
     }
@@ -83,7 +84,7 @@ public:
         : Form("frmMisspelt", {.caption = "Misspelt",
                                .client = {3000, 1500},
                                .minimizeButton = true,
-                               .icon = ":/icons/moon.svg"})
+                               .icon = "moon"})
     {}
 
 protected:
@@ -130,6 +131,21 @@ private slots:
         session->add("frmA", [] { return std::make_unique<Probe>("frmA"); });
         QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed", "frmHuge"}));
         QVERIFY(!session->find("frmA")); // listing creates nothing
+    }
+
+    // A window's handler shows a window of its own run, also while another run exists beside it.
+    void handlersReachTheirOwnSession()
+    {
+        Probe& a = probe("frmA");
+        a.show();
+        ui::Session other;
+        for (const char* name : {"frmA", "frmB"})
+            other.add(name, [name] { return std::make_unique<Probe>(name); });
+        a.actShows = "frmB";
+        QTest::mouseClick(a.control<QPushButton>("cmdAct"), Qt::LeftButton);
+        QVERIFY(a.actFinished);
+        QVERIFY(session->find("frmB") && session->find("frmB")->isVisible());
+        QVERIFY(!other.find("frmB"));
     }
 
     void formIsCreatedOnceWhenFirstNamed()
@@ -232,14 +248,14 @@ private slots:
     {
         QFETCH(bool, close);
         if (close)
-            ui::close("frmA");
+            session->close("frmA");
         else
-            ui::hide("frmA");
+            session->hide("frmA");
         QVERIFY(!session->find("frmA"));
         settle();
         QVERIFY(!session->hasEnded());
 
-        ui::show("frmA");
+        session->show("frmA");
         Probe& a = probe("frmA");
         QCOMPARE(a.initialized, 1);
         QCOMPARE(a.loaded, 1);
@@ -393,9 +409,9 @@ private slots:
     {
         if (qEnvironmentVariableIsSet(childEnvironment)) {
             session->add("frmMisspelt", [] { return std::make_unique<Misspelt>(); });
-            ui::form("frmMisspelt");
+            session->form("frmMisspelt");
             qInfo("created");
-            ui::show("frmMisspelt");
+            session->show("frmMisspelt");
             qInfo("shown");
             return;
         }

@@ -372,7 +372,7 @@ private slots:
         std::vector<const char*> pointers;
         for (const QByteArray& line : storage)
             pointers.push_back(line.constData());
-        windows::FragmentRecord record{};
+        windows::FragmentRecord record = windows::fragmentRecords().front();
         record.verse = pointers;
         record.closingText = pointers;
         QCOMPARE(windows::FrmFragment::verse(record), joined);
@@ -383,7 +383,7 @@ private slots:
     void verseOfEqualLiterals()
     {
         static constexpr const char* lines[] = {"", "", "x"};
-        windows::FragmentRecord record{};
+        windows::FragmentRecord record = windows::fragmentRecords().front();
         record.verse = lines;
         QCOMPARE(windows::FrmFragment::verse(record), QString("\r\n\r\nx"));
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/icon.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ struct ApplicationInfo
 {
     const char* id;   // reverse-DNS: names the desktop entry and the icon
     const char* name; // the executable's
-    const char* icon; // resource path of the icon, as ui::icon takes it
+    IconName icon;
 };
 
 // Opens the window system and returns the application, handing it `arguments` (the program's

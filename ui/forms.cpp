@@ -8,30 +8,23 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QIconEngine>
 #include <QLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOption>
 #include <QtMath>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <utility>
 
 namespace ui {
 
 namespace {
-
-Session* currentSession = nullptr;
 
 constexpr Qt::WindowStates resizingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -126,121 +119,6 @@ protected:
 };
 
 } // namespace
-
-namespace {
-
-// The pixel sizes of each drawing's renderings, named by the build.
-constexpr std::array renderingSizes{TALLIX_ICON_SIZES};
-
-// The sizes a window shows its icon at, in device-independent pixels: a title bar's and a task
-// switcher's. Each screen asks for these at its pixel ratio.
-const QList<QSize> shownSizes{QSize(16, 16), QSize(32, 32)};
-
-// A drawing's PNG renderings, each decoded the first time a size asks for it.
-class RenderingsEngine : public QIconEngine
-{
-public:
-    explicit RenderingsEngine(QString prefix) : prefix_(std::move(prefix)) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        QPixmap pixmap = scaledPixmap(rect.size() * ratio, mode, state, 1.0);
-        painter->drawPixmap(rect, pixmap);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return rendering(size, mode, state);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        // Since Qt 6.8 the size comes in device-independent pixels.
-        return rendering(size * scale, mode, state);
-#else
-        Q_UNUSED(scale);
-        return rendering(size, mode, state);
-#endif
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
-    {
-        const int side = chosen(size);
-        return side > std::min(size.width(), size.height()) ? size : QSize(side, side);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override
-    {
-        return shownSizes;
-    }
-
-    QIconEngine* clone() const override
-    {
-        return new RenderingsEngine(*this);
-    }
-    QString key() const override
-    {
-        return QStringLiteral("tallix-renderings");
-    }
-
-private:
-    // The smallest rendering at least as large as asked, else the largest.
-    static int chosen(const QSize& size)
-    {
-        const int wanted = std::max(size.width(), size.height());
-        for (const int side : renderingSizes) {
-            if (side >= wanted)
-                return side;
-        }
-        return renderingSizes.back();
-    }
-
-    QPixmap rendering(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/)
-    {
-        if (size.isEmpty())
-            return {};
-        const int side = chosen(size);
-        QPixmap& decoded = decoded_[side];
-        if (decoded.isNull())
-            decoded.load(prefix_ + QString::number(side) + QLatin1String(".png"));
-        QPixmap pixmap = decoded;
-        if (std::max(size.width(), size.height()) < side)
-            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        if (mode != QIcon::Normal && !pixmap.isNull()) {
-            QStyleOption option;
-            option.palette = QGuiApplication::palette();
-            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
-        }
-        return pixmap;
-    }
-
-    QString prefix_;
-    std::map<int, QPixmap> decoded_;
-};
-
-} // namespace
-
-QIcon icon(const char* path)
-{
-    // One QIcon per picture for the run: copies share its engine, so each size is decoded once.
-    static std::map<QString, QIcon> cache;
-    const QString key = QString::fromLatin1(path);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        // The renderings of icons/NAME.svg are :/icons/NAME-SIZE.png; a drawing without them is
-        // loaded as it is.
-        const QFileInfo drawing(key);
-        const QString prefix =
-            drawing.path() + QLatin1Char('/') + drawing.completeBaseName() + QLatin1Char('-');
-        const bool rendered = QFileInfo::exists(prefix + QString::number(renderingSizes.front()) +
-                                                QLatin1String(".png"));
-        it = cache.emplace(key, rendered ? QIcon(new RenderingsEngine(prefix)) : QIcon(key)).first;
-    }
-    return it->second;
-}
 
 // The client area: a double-click that no control takes is the window's own.
 class ClientArea : public QWidget
@@ -405,22 +283,14 @@ void Form::discard()
     }
 }
 
-Session::Session() : previous_(currentSession)
+Session::Session()
 {
-    currentSession = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 Session::~Session()
 {
     forms_.clear();
-    currentSession = previous_;
-}
-
-Session& Session::current()
-{
-    Q_ASSERT(currentSession);
-    return *currentSession;
 }
 
 void Session::add(const QString& name, Factory factory)
@@ -454,6 +324,23 @@ Form* Session::existing(const QString& name) const
     if (!factories_.contains(name))
         qFatal("No window is named %s", qPrintable(name));
     return find(name);
+}
+
+void Session::show(const QString& name)
+{
+    form(name).show();
+}
+
+void Session::hide(const QString& name)
+{
+    if (Form* form = existing(name))
+        form->hide();
+}
+
+void Session::close(const QString& name)
+{
+    if (Form* form = existing(name))
+        form->close();
 }
 
 void Session::end()
@@ -498,10 +385,11 @@ void Session::messageBox(const QString& text, const QString& title, Form* owner)
     box->show();
     loop.exec(QEventLoop::DialogExec);
     std::erase_if(boxes_, [&box](const auto& p) { return !p || p == box; });
+    const QPointer<QWidget> belongedTo = box ? box->parentWidget() : nullptr;
     delete box.data(); // unless something took it with it already
     if (!ended_)
         QMetaObject::invokeMethod(
-            this, [this, owner] { refocus(owner); }, Qt::QueuedConnection);
+            this, [this, owner, belongedTo] { refocus(owner, belongedTo); }, Qt::QueuedConnection);
 }
 
 void Session::releaseBoxes(const QWidget* window)
@@ -520,7 +408,7 @@ void Session::raised(Form& form)
     form.raisedAt_ = ++raises_;
 }
 
-void Session::refocus(Form* owner)
+void Session::refocus(Form* owner, const QWidget* belongedTo)
 {
     // Run once the handler that waited in the box is done. A window manager gives the focus
     // back to the box's window, which the handler may have closed or hidden meanwhile (and
@@ -535,8 +423,15 @@ void Session::refocus(Form* owner)
                 target = form.get();
         }
     }
-    if (target && QApplication::activeWindow() != target->window())
-        target->window()->activateWindow();
+    // Active already as the window system sees it, even where the toolkit has not heard yet.
+    if (!target || target->window()->isActiveWindow())
+        return;
+    // A Wayland compositor gives the focus back to the window a box belonged to by itself: it is
+    // asked only to move the focus to another window. An X11 window manager is asked as before,
+    // for the managers that do not.
+    if (!programPlacesWindows() && target->window() == belongedTo)
+        return;
+    target->window()->activateWindow();
 }
 
 bool Session::anyVisible() const
@@ -557,33 +452,6 @@ void Session::checkForEnd()
                 end();
         },
         Qt::QueuedConnection);
-}
-
-Form& form(const QString& name)
-{
-    return Session::current().form(name);
-}
-
-void show(const QString& name)
-{
-    form(name).show();
-}
-
-void hide(const QString& name)
-{
-    if (Form* form = Session::current().existing(name))
-        form->hide();
-}
-
-void close(const QString& name)
-{
-    if (Form* form = Session::current().existing(name))
-        form->close();
-}
-
-void end()
-{
-    Session::current().end();
 }
 
 } // namespace ui

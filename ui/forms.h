@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "ui/icon.h"
 #include "ui/twips.h"
 
 #include <QMainWindow>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class QIcon;
 class QMessageBox;
 
 namespace ui {
@@ -28,7 +28,7 @@ struct WindowLayout
     const char* caption;
     TwipSize client;
     bool minimizeButton;
-    const char* icon; // resource path of an SVG, as ui::icon takes it
+    IconName icon;
     SystemColour background = SystemColour::Default;
 };
 
@@ -82,6 +82,9 @@ public:
     }
 
 protected:
+    // The run this form belongs to: its handlers reach the other windows there, by name.
+    Session& session() const { return *session_; }
+
     // Creates the controls and connects their events; runs each time the form is loaded.
     virtual void build(Window& window) = 0;
     // For build(): the control of that name, which the form cannot do without; a missing one
@@ -131,9 +134,6 @@ public:
     Session();
     ~Session() override;
 
-    // The session that the free functions below address.
-    static Session& current();
-
     void add(const QString& name, Factory factory);
     // Every registered form's name, in the order of registration.
     const QStringList& names() const { return names_; }
@@ -141,6 +141,11 @@ public:
     Form* find(const QString& name) const;
     // As find(), but a name that no form is registered under is a fault of the caller.
     Form* existing(const QString& name) const;
+
+    // The windows by name, as the forms' handlers reach each other.
+    void show(const QString& name);
+    void hide(const QString& name);
+    void close(const QString& name);
 
     void end();
     bool hasEnded() const { return ended_; }
@@ -159,7 +164,7 @@ private:
     bool anyVisible() const;
     void raised(Form& form);
     void releaseBoxes(const QWidget* window);
-    void refocus(Form* owner);
+    void refocus(Form* owner, const QWidget* belongedTo);
 
     std::map<QString, Factory> factories_;
     QStringList names_;
@@ -167,18 +172,6 @@ private:
     std::vector<QPointer<QMessageBox>> boxes_;
     bool ended_ = false;
     unsigned long long raises_ = 0;
-    Session* previous_;
 };
-
-// The picture at a resource path, loaded once for the run. For an SVG drawing, the PNG renderings
-// the build makes of it (the same path without ".svg", then "-16.png", "-24.png", ...) where
-// there are any: decoding them costs a fraction of parsing and drawing the SVG.
-QIcon icon(const char* path);
-
-Form& form(const QString& name);
-void show(const QString& name);
-void hide(const QString& name);
-void close(const QString& name);
-void end();
 
 } // namespace ui

@@ -91,7 +91,7 @@ constexpr FragmentRecord records[] = {
      .window = {.caption = "Fragment 1 out of 5",
                 .client = {4785, 3765},
                 .minimizeButton = true,
-                .icon = ":/icons/skull.svg"},
+                .icon = "skull"},
      .textBox = "txtFragment1", .textBoxSize = {4455, 2535},
      .button = "cmdSeeya", .buttonCaption = "See Ya!", .buttonBox = {1800, 3000, 1095, 495},
      .buttonFirst = true, .verse = verse1,
@@ -101,7 +101,7 @@ constexpr FragmentRecord records[] = {
      .window = {.caption = "Fragment 2 out of 5",
                 .client = {5010, 3615},
                 .minimizeButton = true,
-                .icon = ":/icons/skull-crossbones.svg"},
+                .icon = "skull-crossbones"},
      .textBox = "txtFragment2", .textBoxSize = {4695, 2655},
      .button = "cmdGoodbye", .buttonCaption = "Goodbye", .buttonBox = {1800, 3000, 1335, 495},
      .buttonFirst = false, .verse = verse2,
@@ -111,7 +111,7 @@ constexpr FragmentRecord records[] = {
      .window = {.caption = "Fragment 3 out of 5",
                 .client = {5040, 3690},
                 .minimizeButton = false,
-                .icon = ":/icons/skull.svg"},
+                .icon = "skull"},
      .textBox = "txtFragment3", .textBoxSize = {4695, 2535},
      .button = "Command1", .buttonCaption = "R.I.P", .buttonBox = {1920, 3000, 1215, 495},
      .buttonFirst = false, .verse = verse3,
@@ -121,7 +121,7 @@ constexpr FragmentRecord records[] = {
      .window = {.caption = "Fragment 4 out of 5",
                 .client = {5505, 2565},
                 .minimizeButton = true,
-                .icon = ":/icons/skull-crossbones-bone.svg",
+                .icon = "skull-crossbones-bone",
                 .background = SystemColour::ScrollBar},
      .textBox = "txtFragment4", .textBoxSize = {5175, 1575},
      .button = "cmdGoodbye", .buttonCaption = "Goodbye", .buttonBox = {2160, 1920, 1095, 495},
@@ -132,7 +132,7 @@ constexpr FragmentRecord records[] = {
      .window = {.caption = "Fragment 5 out of 5",
                 .client = {4290, 5805},
                 .minimizeButton = true,
-                .icon = ":/icons/cloud.svg"},
+                .icon = "cloud"},
      .textBox = "txtFragment5", .textBoxSize = {3975, 4695},
      .button = "cmdFarewell", .buttonCaption = "Farewell", .buttonBox = {1560, 5040, 1095, 615},
      .buttonFirst = false, .verse = verse5,
@@ -197,7 +197,7 @@ void FrmFragment::build(ui::Window& window)
     // Nothing here is to be typed into: the ordinary pointer, not a text cursor, over the verse.
     need<ui::TextBox>(record_.textBox)->viewport()->setCursor(Qt::ArrowCursor);
     QObject::connect(need<ui::Button>(record_.button), &QPushButton::clicked, window.client(),
-                     [] { ui::end(); });
+                     [this] { session().end(); });
 }
 
 void FrmFragment::onLoad()
@@ -209,13 +209,13 @@ void FrmFragment::onUnload()
 {
     messageBox(closingText(record_), QString::fromUtf8(record_.closingTitle));
     if (record_.closingEnds)
-        ui::end();
+        session().end();
 }
 
 void FrmFragment::onDblClick()
 {
     if (record_.dblClickShows)
-        ui::show(QString::fromLatin1(record_.dblClickShows));
+        session().show(QString::fromLatin1(record_.dblClickShows));
 }
 
 } // namespace windows

@@ -28,27 +28,27 @@ FrmPlayAgain::FrmPlayAgain()
     : Form(QString::fromLatin1(formName(PlayAgain)), {.caption = "Play Again?",
                                                       .client = {4755, 1560},
                                                       .minimizeButton = false,
-                                                      .icon = ":/icons/moon.svg"})
+                                                      .icon = "moon"})
 {}
 
 void FrmPlayAgain::build(ui::Window& window)
 {
     QWidget* client = window.client();
     ui::addControls(client, controls);
-    QObject::connect(need<ui::Button>("cmdYes"), &QPushButton::clicked, client, [] {
+    QObject::connect(need<ui::Button>("cmdYes"), &QPushButton::clicked, client, [this] {
         // The main window is hidden; loading it afresh starts the next match.
-        ui::close(QString::fromLatin1(formName(Tallix)));
-        ui::show(QString::fromLatin1(formName(Tallix)));
+        session().close(QString::fromLatin1(formName(Tallix)));
+        session().show(QString::fromLatin1(formName(Tallix)));
     });
     QObject::connect(need<ui::Button>("cmdNo"), &QPushButton::clicked, client,
-                     [] { ui::show(QString::fromLatin1(formName(Fragment1))); });
+                     [this] { session().show(QString::fromLatin1(formName(Fragment1))); });
     QObject::connect(need<ui::Label>("Label1"), &ui::Label::clicked, client,
-                     [] { ui::show(QString::fromLatin1(formName(Fragment3))); });
+                     [this] { session().show(QString::fromLatin1(formName(Fragment3))); });
 }
 
 void FrmPlayAgain::onDblClick()
 {
-    ui::show(QString::fromLatin1(formName(Fragment4)));
+    session().show(QString::fromLatin1(formName(Fragment4)));
 }
 
 } // namespace windows

@@ -60,10 +60,8 @@ constexpr ControlSpec controls[] = {
 } // namespace
 
 FrmRules::FrmRules()
-    : Form(QString::fromLatin1(formName(Rules)), {.caption = "Rules",
-                                                  .client = {5970, 5895},
-                                                  .minimizeButton = true,
-                                                  .icon = ":/icons/rules.svg"})
+    : Form(QString::fromLatin1(formName(Rules)),
+           {.caption = "Rules", .client = {5970, 5895}, .minimizeButton = true, .icon = "rules"})
 {}
 
 QString FrmRules::rulesText()

@@ -12,6 +12,12 @@
 
 namespace testsupport {
 
+namespace {
+
+Game* running = nullptr;
+
+} // namespace
+
 QString tallixName()
 {
     return QString::fromLatin1(windows::formName(windows::Tallix));
@@ -19,15 +25,17 @@ QString tallixName()
 
 Game::Game()
 {
-    ui::prepareApplication({"org.orvane.tallix", "tallix", ":/icons/skull-crossbones.svg"});
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"});
     session_ = std::make_unique<ui::Session>();
     match::registerForms(*session_);
     windows::registerForms(*session_);
-    ui::show(tallixName());
+    running = this;
+    session_->show(tallixName());
 }
 
 Game::~Game()
 {
+    running = nullptr;
     session_.reset();
     settle();
 }
@@ -101,3 +109,9 @@ void Game::trigger(const char* action)
 }
 
 } // namespace testsupport
+
+ui::Form& ui::form(const QString& name)
+{
+    Q_ASSERT(testsupport::running);
+    return testsupport::running->form(name);
+}

@@ -64,3 +64,8 @@ private:
 };
 
 } // namespace testsupport
+
+namespace ui {
+// The form of that name in the game that runs now, for a toolkit hook that is handed no game.
+Form& form(const QString& name);
+} // namespace ui

@@ -8,7 +8,8 @@
 
 namespace testsupport {
 
-// On Wayland the compositor alone decides which window is active: a program cannot ask.
+// On Wayland the compositor decides which window is active: a program may only ask, and the
+// headless weston the suites run on does not even offer that.
 inline bool programActivatesWindows()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "ui/icon.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+using icons::renderingSizes;
+
+// The sizes a window shows its icon at, in device-independent pixels: a title bar's and a task
+// switcher's. Each screen asks for these at its pixel ratio.
+const QList<QSize> shownSizes{QSize(16, 16), QSize(32, 32)};
+
+// A drawing's PNG renderings, each decoded the first time a size asks for it.
+class RenderingsEngine : public QIconEngine
+{
+public:
+    explicit RenderingsEngine(QString prefix) : prefix_(std::move(prefix)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap pixmap = scaledPixmap(rect.size() * ratio, mode, state, 1.0);
+        painter->drawPixmap(rect, pixmap);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return rendering(size, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Since Qt 6.8 the size comes in device-independent pixels.
+        return rendering(size * scale, mode, state);
+#else
+        Q_UNUSED(scale);
+        return rendering(size, mode, state);
+#endif
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        const int side = chosen(size);
+        return side > std::min(size.width(), size.height()) ? size : QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        return shownSizes;
+    }
+
+    QIconEngine* clone() const override
+    {
+        return new RenderingsEngine(*this);
+    }
+    QString key() const override
+    {
+        return QStringLiteral("tallix-renderings");
+    }
+
+private:
+    // The smallest rendering at least as large as asked, else the largest.
+    static int chosen(const QSize& size)
+    {
+        const int wanted = std::max(size.width(), size.height());
+        for (const int side : renderingSizes) {
+            if (side >= wanted)
+                return side;
+        }
+        return renderingSizes.back();
+    }
+
+    QPixmap rendering(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/)
+    {
+        if (size.isEmpty())
+            return {};
+        const int side = chosen(size);
+        QPixmap& decoded = decoded_[side];
+        if (decoded.isNull())
+            decoded.load(prefix_ + QString::number(side) + QLatin1String(".png"));
+        QPixmap pixmap = decoded;
+        if (std::max(size.width(), size.height()) < side)
+            pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal && !pixmap.isNull()) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    QString prefix_;
+    std::map<int, QPixmap> decoded_;
+};
+
+} // namespace
+
+QIcon icon(IconName name)
+{
+    // One QIcon per drawing for the run: copies share its engine, so each size is decoded once.
+    static std::map<QString, QIcon> cache;
+    const QString key = QString::fromLatin1(name.name());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        const QString prefix = QStringLiteral(":/icons/") + key + QLatin1Char('-');
+        // The build lists every rendering it makes; only a program linked without them lacks one.
+        if (!QFileInfo::exists(prefix + QString::number(renderingSizes.front()) +
+                               QLatin1String(".png")))
+            qFatal("The program was built without the renderings of the icon %s", name.name());
+        it = cache.emplace(key, QIcon(new RenderingsEngine(prefix))).first;
+    }
+    return it->second;
+}
+
+} // namespace ui
