@@ -369,6 +369,8 @@ std::unique_ptr<QApplication> openApplication(const QStringList& arguments, cons
     static std::vector<QByteArray> bytes;
     static std::vector<char*> argv;
     static int argc = 0;
+    bytes.reserve(static_cast<std::size_t>(arguments.size()));
+    argv.reserve(static_cast<std::size_t>(arguments.size()) + 1);
     for (const QString& argument : arguments)
         bytes.push_back(argument.toLocal8Bit());
     for (QByteArray& argument : bytes)
