@@ -12,16 +12,20 @@
 #include "windows/names.h"
 #include "windows/sidewindows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <memory>
-#include <set>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -106,24 +110,84 @@ qint64 median(std::vector<qint64> samples)
     return samples[samples.size() / 2];
 }
 
-// Qt Test may run a benchmark function more than once; each figure is printed once.
-bool firstTime(const char* what)
+// Qt Test runs a benchmark function twice, a warm-up first; each figure is printed once, at the
+// end, with the value of the run Qt Test reports, the last, unless it is about the process's
+// first time.
+enum class Run { Last, First };
+
+struct Figure
 {
-    static std::set<QByteArray> printed;
-    return printed.insert(QByteArray(what)).second;
+    QByteArray what;
+    double value;
+    const char* unit;
+    double goal; // 0: none
+};
+
+std::vector<Figure>& figures()
+{
+    static std::vector<Figure> kept;
+    return kept;
 }
 
-void figure(const char* what, double value, const char* unit, double goal)
+void figure(const char* what, double value, const char* unit, double goal = 0, Run run = Run::Last)
 {
-    if (firstTime(what))
-        qInfo("figure: %-36s %9.2f %s  (goal under %g %s: %s)", what, value, unit, goal, unit,
-              value < goal ? "met" : "missed");
+    std::vector<Figure>& kept = figures();
+    const auto it =
+        std::find_if(kept.begin(), kept.end(), [what](const Figure& f) { return f.what == what; });
+    if (it == kept.end())
+        kept.push_back({QByteArray(what), value, unit, goal});
+    else if (run == Run::Last)
+        it->value = value;
 }
 
-void figure(const char* what, double value, const char* unit)
+void printFigures()
 {
-    if (firstTime(what))
-        qInfo("figure: %-36s %9.2f %s", what, value, unit);
+    for (const Figure& f : figures()) {
+        if (f.goal > 0)
+            qInfo("figure: %-36s %9.2f %s  (goal under %g %s: %s)", f.what.constData(), f.value,
+                  f.unit, f.goal, f.unit, f.value < f.goal ? "met" : "missed");
+        else
+            qInfo("figure: %-36s %9.2f %s", f.what.constData(), f.value, f.unit);
+    }
+}
+
+// Accessibility active as a screen reader's arrival makes it, the events counted where a reader's
+// bridge would send them on; as it was again when it goes.
+class Reader
+{
+public:
+    Reader() : previous_(QAccessible::installUpdateHandler(count))
+    {
+        if (platform_)
+            platform_->setActive(true);
+    }
+    ~Reader()
+    {
+        if (platform_)
+            platform_->setActive(wasActive_);
+        QAccessible::installUpdateHandler(previous_);
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    static inline int events = 0;
+
+private:
+    static void count(QAccessibleEvent*) { ++events; }
+
+    QAccessible::UpdateHandler previous_;
+    QPlatformAccessibility* platform_ =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    bool wasActive_ = platform_ && platform_->isActive();
+};
+
+// Activates a window as a desktop does when it is clicked, and lets it repaint, untimed.
+bool activate(QWidget& window)
+{
+    window.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&window);
+    settle();
+    return active;
 }
 
 } // namespace
@@ -137,15 +201,15 @@ private slots:
     void cleanupTestCase();
 
     void allMatches();
-    void turn_data();
     void turn();
-    void floorTurn();
+    void turnOnScreen_data();
+    void turnOnScreen();
     void newMatch();
     void sideWindow_data();
     void sideWindow();
 
 private:
-    // What the labels showed after each timed turn, for the floor to show the same.
+    // What the labels showed after a timed turn, for the floor to show the same.
     struct Shown
     {
         QString numberLeft, you, me, display;
@@ -157,8 +221,6 @@ private:
     }
 
     std::unique_ptr<ui::Session> session_;
-    std::vector<Shown> shown_;
-    double turnOnScreenUs_ = 0;
 };
 
 void BenchGame::initTestCase()
@@ -175,6 +237,7 @@ void BenchGame::cleanupTestCase()
 {
     session_.reset();
     settle();
+    printFigures();
 }
 
 void BenchGame::allMatches()
@@ -196,22 +259,15 @@ void BenchGame::allMatches()
     figure("all 1,276 matches through the rule", double(timer.nsecsElapsed()) / rounds / 1e3, "us");
 }
 
-void BenchGame::turn_data()
-{
-    QTest::addColumn<bool>("painted");
-    QTest::newRow("handler") << false;
-    QTest::newRow("handler and repaint") << true;
-}
-
-// The player takes one: the click handler, the computer's answer and the labels set (and, in
-// the second row, painted). A match is renewed, untimed, before it could reach its verdict.
+// The player takes one: the click handler, the computer's answer and the labels set. A match is
+// renewed, untimed, before it could reach its verdict.
 void BenchGame::turn()
 {
-    QFETCH(bool, painted);
     match::FrmTallix& form = main();
     auto* take = form.control<QPushButton>("cmd1");
     auto* renew = form.window()->findChild<QAction*>(QStringLiteral("mnuNew"));
     QVERIFY(take && renew);
+    activate(*form.window());
 
     constexpr int turns = 2000;
     std::vector<qint64> samples;
@@ -222,39 +278,50 @@ void BenchGame::turn()
             settle();
         }
         const int16_t before = form.state().SticksLeft;
-        PaintWatch watch(form.name());
         QElapsedTimer timer;
         timer.start();
         take->click();
-        if (painted)
-            QVERIFY(watch.wait());
         samples.push_back(timer.nsecsElapsed());
         QVERIFY(form.state().SticksLeft < before - 1);
-        if (painted) {
-            auto text = [&form](const char* label) { return form.control<QLabel>(label)->text(); };
-            shown_.push_back(
-                {text("lblNumberLeft"), text("lblYou"), text("lblMe"), text("lblDisplay")});
-        }
         settle();
     }
-    const double us = double(median(samples)) / 1e3;
-    if (painted) {
-        figure("turn, handler and repaint", us, "us", turnGoalUs);
-        turnOnScreenUs_ = us;
-    } else {
-        figure("turn, handler", us, "us", turnGoalUs);
-    }
+    figure("turn, handler", double(median(samples)) / 1e3, "us", turnGoalUs);
     QTest::setBenchmarkResult(double(median(samples)), QTest::WalltimeNanoseconds);
 }
 
-// What the toolkit alone spends on a turn's changes to the same window: the take buttons
-// disabled and enabled again, three numbers and the status line set, and the repaint. The
-// labels show what the game's own turns showed, where those ran first.
-void BenchGame::floorTurn()
+// A turn on screen, the handler and the repaint, against what the toolkit alone spends on the
+// same changes to the floor window: the take buttons disabled and enabled again, three numbers
+// and the status line set to what the game's turn showed, the focus back on the first button,
+// and the repaint. The two take turns in blocks, each window active during its own as on a
+// desktop, so that a change in the machine's load weighs on both alike. Then the same with a
+// screen reader listening: the game also tells it what changed, and the toolkit tells it of the
+// floor's changes.
+void BenchGame::turnOnScreen_data()
 {
+    QTest::addColumn<bool>("reader");
+    QTest::newRow("no reader") << false;
+    QTest::newRow("a reader listening") << true;
+}
+
+void BenchGame::turnOnScreen()
+{
+    QFETCH(bool, reader);
+    std::optional<Reader> listening;
+    if (reader) {
+        listening.emplace();
+        if (!QAccessible::isActive())
+            QSKIP("This platform has no accessibility to make active");
+    }
+    match::FrmTallix& form = main();
+    auto* take = form.control<QPushButton>("cmd1");
+    auto* renew = form.window()->findChild<QAction*>(QStringLiteral("mnuNew"));
+    QVERIFY(take && renew);
+
     QMainWindow window;
     window.setObjectName(QStringLiteral("floor"));
     const floorwindow::Controls controls = floorwindow::build(window);
+    // Clear of the game's window, which is centred, so that neither hides the other.
+    window.move(0, 0);
     {
         PaintWatch watch(window.objectName());
         window.show();
@@ -262,42 +329,75 @@ void BenchGame::floorTurn()
     }
     settle();
 
-    constexpr int turns = 2000;
-    std::vector<qint64> samples;
-    samples.reserve(turns);
-    int left = 25;
-    int you = 0;
-    int me = 0;
-    for (int i = 0; i < turns; ++i) {
-        if (left <= 8)
-            left = 25, you = 0, me = 0;
-        PaintWatch watch(window.objectName());
-        QElapsedTimer timer;
-        timer.start();
-        for (QPushButton* button : controls.take)
-            button->setEnabled(false);
-        left -= 2, you += 1, me += 1;
-        Shown next{QString::number(left), QString::number(you), QString::number(me),
-                   QStringLiteral("I took 1. It is your turn")};
-        if (!shown_.empty())
-            next = shown_[static_cast<std::size_t>(i) % shown_.size()];
-        controls.numberLeft->setText(next.numberLeft);
-        controls.you->setText(next.you);
-        controls.me->setText(next.me);
-        controls.display->setText(next.display);
-        for (QPushButton* button : controls.take)
-            button->setEnabled(true);
-        controls.take[0]->setFocus(Qt::OtherFocusReason);
-        QVERIFY(watch.wait());
-        samples.push_back(timer.nsecsElapsed());
-        settle();
+    constexpr int blocks = 40;
+    constexpr int turnsPerBlock = 50;
+    std::vector<qint64> gameSamples;
+    std::vector<qint64> floorSamples;
+    gameSamples.reserve(blocks * turnsPerBlock);
+    floorSamples.reserve(blocks * turnsPerBlock);
+    std::vector<Shown> shown;
+    int gameEvents = 0;
+    int floorEvents = 0;
+    for (int block = 0; block < blocks; ++block) {
+        QVERIFY(activate(*form.window()));
+        shown.clear();
+        for (int i = 0; i < turnsPerBlock; ++i) {
+            if (form.state().SticksLeft <= 8) {
+                renew->trigger();
+                settle();
+            }
+            const int16_t before = form.state().SticksLeft;
+            PaintWatch watch(form.name());
+            const int events = Reader::events;
+            QElapsedTimer timer;
+            timer.start();
+            take->click();
+            QVERIFY(watch.wait());
+            gameSamples.push_back(timer.nsecsElapsed());
+            gameEvents += Reader::events - events;
+            QVERIFY(form.state().SticksLeft < before - 1);
+            auto text = [&form](const char* label) { return form.control<QLabel>(label)->text(); };
+            shown.push_back(
+                {text("lblNumberLeft"), text("lblYou"), text("lblMe"), text("lblDisplay")});
+            settle();
+        }
+
+        QVERIFY(activate(window));
+        for (const Shown& next : shown) {
+            PaintWatch watch(window.objectName());
+            const int events = Reader::events;
+            QElapsedTimer timer;
+            timer.start();
+            for (QPushButton* button : controls.take)
+                button->setEnabled(false);
+            controls.numberLeft->setText(next.numberLeft);
+            controls.you->setText(next.you);
+            controls.me->setText(next.me);
+            controls.display->setText(next.display);
+            for (QPushButton* button : controls.take)
+                button->setEnabled(true);
+            controls.take[0]->setFocus(Qt::OtherFocusReason);
+            QVERIFY(watch.wait());
+            floorSamples.push_back(timer.nsecsElapsed());
+            floorEvents += Reader::events - events;
+            settle();
+        }
     }
-    const double floorUs = double(median(samples)) / 1e3;
-    figure("turn on the floor window, repaint", floorUs, "us");
-    if (turnOnScreenUs_ > 0)
-        figure("turn on screen / the floor's repaint", turnOnScreenUs_ / floorUs, "x",
-               turnOnScreenGoal);
-    QTest::setBenchmarkResult(double(median(samples)), QTest::WalltimeNanoseconds);
+    const double gameUs = double(median(gameSamples)) / 1e3;
+    const double floorUs = double(median(floorSamples)) / 1e3;
+    if (reader) {
+        const double turns = double(gameSamples.size());
+        figure("with a reader: turn on screen", gameUs, "us");
+        figure("with a reader: the floor's repaint", floorUs, "us");
+        figure("with a reader: the ratio", gameUs / floorUs, "x");
+        figure("with a reader: accessibility events, game", gameEvents / turns, "a turn");
+        figure("with a reader: accessibility events, floor", floorEvents / turns, "a turn");
+    } else {
+        figure("turn, handler and repaint", gameUs, "us", turnGoalUs);
+        figure("turn on the floor window, repaint", floorUs, "us");
+        figure("turn on screen / the floor's repaint", gameUs / floorUs, "x", turnOnScreenGoal);
+    }
+    QTest::setBenchmarkResult(double(median(gameSamples)), QTest::WalltimeNanoseconds);
 }
 
 void BenchGame::newMatch()
@@ -347,7 +447,7 @@ void BenchGame::sideWindow()
         settle();
     }
     const QByteArray first = (name + QStringLiteral(", first show")).toLatin1();
-    figure(first.constData(), double(samples.front()) / 1e6, "ms", sideWindowGoalMs);
+    figure(first.constData(), double(samples.front()) / 1e6, "ms", sideWindowGoalMs, Run::First);
     const QByteArray again = (name + QStringLiteral(", shown again")).toLatin1();
     figure(again.constData(), double(median(samples)) / 1e6, "ms", sideWindowGoalMs);
     QTest::setBenchmarkResult(double(median(samples)), QTest::WalltimeNanoseconds);
