@@ -183,10 +183,10 @@ private slots:
         for (auto [title, geometry] :
              {std::pair{QStringLiteral("A"), &textBefore},
               std::pair{QStringLiteral("Mystery of the missing fragments"), &textAfter}}) {
-            QTimer::singleShot(0, &game.session(), [geometry = geometry] {
+            QTimer::singleShot(0, &game.session(), [where = geometry] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 QVERIFY(box);
-                *geometry = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->geometry();
+                *where = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->geometry();
             });
             game.main().messageBox(QStringLiteral("There are five fragments altogether\r\n"
                                                   "See if you can find them!"),

@@ -302,6 +302,9 @@ private:
                                 : QAccessible::AnnouncementPoliteness::Polite);
         QAccessible::updateAccessibility(&event);
 #else
+        // Showing the notice costs the window a relayout, and nobody would hear it.
+        if (!QAccessible::isActive())
+            return;
         if (!notice_)
             notice_ = new Notice(&window_);
         notice_->setAccessibleName(sentence);
