@@ -7,6 +7,7 @@
 #include "floorwindow.h"
 #include "match/frmtallix.h"
 #include "match/match.h"
+#include "paintwatch.h"
 #include "tests/support/playout.h"
 #include "ui/forms.h"
 #include "windows/names.h"
@@ -45,41 +46,6 @@ struct MatchCount
         matches += turn.ended != playout::Ended::No;
         return true;
     }
-};
-
-// Notes when any widget of the window with the given object name is painted; the window need
-// not exist yet.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QString window) : window_(std::move(window))
-    {
-        QApplication::instance()->installEventFilter(this);
-    }
-
-    // Runs the event loop until the window has been painted. The pass that paints it paints
-    // every dirty widget in it.
-    bool wait()
-    {
-        QElapsedTimer timeout;
-        timeout.start();
-        while (!painted_ && timeout.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        return painted_;
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType() &&
-            static_cast<QWidget*>(object)->window()->objectName() == window_)
-            painted_ = true;
-        return false;
-    }
-
-private:
-    QString window_;
-    bool painted_ = false;
 };
 
 QString tallixName()

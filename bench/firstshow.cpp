@@ -4,6 +4,7 @@
 // bench/startup counts the instructions of showFirstTime() alone under callgrind
 // (--toggle-collect), from the show to the window's first paint.
 #include "match/frmtallix.h"
+#include "paintwatch.h"
 #include "ui/application.h"
 #include "ui/forms.h"
 #include "windows/sidewindows.h"
@@ -14,38 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// Notes when any widget of the named window is painted.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QString window) : window_(std::move(window))
-    {
-        QApplication::instance()->installEventFilter(this);
-    }
-
-    bool wait()
-    {
-        QElapsedTimer timeout;
-        timeout.start();
-        while (!painted_ && timeout.elapsed() < 10000)
-            QCoreApplication::processEvents();
-        return painted_;
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType() &&
-            static_cast<QWidget*>(object)->window()->objectName() == window_)
-            painted_ = true;
-        return false;
-    }
-
-private:
-    QString window_;
-    bool painted_ = false;
-};
 
 // The pass that paints the window paints every dirty widget in it and flushes it.
 [[gnu::noinline]] bool showFirstTime(ui::Session& session, const QString& name)
