@@ -120,13 +120,20 @@ VerdictMessage verdictMessage(Verdict verdict, std::string_view contactEmail)
 
 std::string turnAnnouncement(int yourTake, std::optional<int> myTake, const Match& after)
 {
-    // Numbers without nouns, so that no count needs a plural.
-    std::string sentence = "You took " + std::to_string(yourTake) + ".";
+    // Numbers without nouns, so that no count needs a plural. Appended piece by piece: GCC 12
+    // at -O3 takes "text" + std::to_string(n) for an overlapping copy (-Wrestrict).
+    std::string sentence;
+    auto add = [&sentence](std::string_view text, int number) {
+        sentence += text;
+        sentence += std::to_string(number);
+    };
+    add("You took ", yourTake);
     if (myTake)
-        sentence += " I took " + std::to_string(*myTake) + ".";
-    sentence += " " + std::to_string(after.SticksLeft) + " left.";
-    sentence +=
-        " Me " + std::to_string(after.MyTotal) + ", you " + std::to_string(after.YourTotal) + ".";
+        add(". I took ", *myTake);
+    add(". ", after.SticksLeft);
+    add(" left. Me ", after.MyTotal);
+    add(", you ", after.YourTotal);
+    sentence += '.';
     if (after.SticksLeft > 0)
         sentence += " Your turn.";
     return sentence;
@@ -134,7 +141,10 @@ std::string turnAnnouncement(int yourTake, std::optional<int> myTake, const Matc
 
 std::string newMatchAnnouncement()
 {
-    return "New match. " + std::to_string(opening) + " matchsticks. Your turn.";
+    std::string sentence = "New match. ";
+    sentence += std::to_string(opening);
+    sentence += " matchsticks. Your turn.";
+    return sentence;
 }
 
 } // namespace match
