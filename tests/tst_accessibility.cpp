@@ -2,6 +2,7 @@
 // What a screen reader is told while a blind player plays: one sentence after every turn, at the
 // end of a match and at a new one, and what each label of the board shows.
 #include "support/game.h"
+#include "support/platform.h"
 #include "ui/controls.h"
 
 #include <QAccessible>
@@ -74,7 +75,7 @@ void record(QAccessibleEvent* event)
     if (!iface)
         return;
     if (const auto said = announcement(event, iface)) {
-        const QWidget* main = ui::form(QStringLiteral("frmTallix")).window();
+        const QWidget* main = Game::running() ? Game::running()->main().window() : nullptr;
         heard.append({said->sentence, QApplication::activeModalWidget() != nullptr,
                       main && main->isVisible(), event->object(), said->assertive});
         told.append(QStringLiteral("say ") + said->sentence);
@@ -140,17 +141,25 @@ private slots:
     }
 
     // The opening position is said once, after the reader has been told of the window and its
-    // focused button, and not again when the window is activated once more.
+    // focused button, and not again when the window is activated once more. Where the compositor
+    // activates nothing, it is said all the same once the window is up.
     void openingIsAnnounced()
     {
         Game game;
         QCOMPARE(sentences(), QStringList());
         QVERIFY(QTest::qWaitFor([] { return !heard.isEmpty(); }));
         testsupport::settle();
-        QVERIFY(game.main().window()->isActiveWindow());
-        QCOMPARE(told, (QStringList{"focus cmd1", "say " + newMatch()}));
         QVERIFY(heard.front().windowShown);
         QVERIFY(!heard.front().boxOpen);
+        if (!testsupport::programActivatesWindows()) {
+            QCOMPARE(sentences(), QStringList{newMatch()});
+            game.trigger("mnuGame");
+            testsupport::settle();
+            QCOMPARE(sentences(), QStringList{newMatch()});
+            return;
+        }
+        QVERIFY(game.main().window()->isActiveWindow());
+        QCOMPARE(told, (QStringList{"focus cmd1", "say " + newMatch()}));
 
         game.trigger("mnuGame");
         QVERIFY(testsupport::activate(game.form("frmRules").window()));
@@ -270,7 +279,8 @@ private slots:
         QVERIFY(opened());
         game.take(2);
         if (route == "F1") {
-            QVERIFY(testsupport::activate(game.main().window()));
+            // A shortcut reaches only the active window.
+            ACTIVATE_OR_SKIP(game.main().window());
             QTest::keyClick(game.main().window(), Qt::Key_F1);
             testsupport::settle();
         } else if (route == "menu") {
@@ -356,7 +366,8 @@ private slots:
         game.main().offerTakes();
         auto* button = game.control<QPushButton>(
             "frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
-        QVERIFY(testsupport::activate(game.main().window()));
+        // Focus is reported only within the active window.
+        ACTIVATE_OR_SKIP(game.main().window());
         button->setFocus(Qt::TabFocusReason);
         testsupport::settle();
         told.clear();

@@ -14,7 +14,7 @@ namespace testsupport {
 
 namespace {
 
-Game* running = nullptr;
+Game* current = nullptr;
 
 } // namespace
 
@@ -29,13 +29,13 @@ Game::Game()
     session_ = std::make_unique<ui::Session>();
     match::registerForms(*session_);
     windows::registerForms(*session_);
-    running = this;
+    current = this;
     session_->show(tallixName());
 }
 
 Game::~Game()
 {
-    running = nullptr;
+    current = nullptr;
     session_.reset();
     settle();
 }
@@ -47,6 +47,11 @@ void Game::openEveryWindow()
     boxes.take();
     for (const windows::FragmentRecord& record : windows::fragmentRecords())
         form(QString::fromLatin1(record.name)).show();
+}
+
+Game* Game::running()
+{
+    return current;
 }
 
 match::FrmTallix& Game::main()
@@ -109,9 +114,3 @@ void Game::trigger(const char* action)
 }
 
 } // namespace testsupport
-
-ui::Form& ui::form(const QString& name)
-{
-    Q_ASSERT(testsupport::running);
-    return testsupport::running->form(name);
-}

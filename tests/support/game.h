@@ -34,6 +34,8 @@ class Game
 public:
     Game();
     ~Game();
+    // The game that runs now, for a toolkit hook that is handed none.
+    static Game* running();
 
     ui::Session& session() { return *session_; }
     ui::Form& form(const QString& name) { return session_->form(name); }
@@ -64,8 +66,3 @@ private:
 };
 
 } // namespace testsupport
-
-namespace ui {
-// The form of that name in the game that runs now, for a toolkit hook that is handed no game.
-Form& form(const QString& name);
-} // namespace ui
