@@ -2,8 +2,8 @@
 // The window services on windows of the test's own, apart from the game.
 #include "support/testsupport.h"
 #include "ui/controls.h"
+#include "ui/desktop/placement.h"
 #include "ui/forms.h"
-#include "ui/frame.h"
 
 #include <QMessageBox>
 #include <QProcess>
@@ -577,6 +577,19 @@ private slots:
                      qPrintable(QStringLiteral("at %1,%2")
                                     .arg(window->frameGeometry().x())
                                     .arg(window->frameGeometry().y())));
+            // Centred again, frame and all, as at its first show; one larger than the screen
+            // at the area's top-left corner.
+            const auto placedAgain = [&] {
+                const QRect frame = window->frameGeometry();
+                if (frame.width() > available.width() || frame.height() > available.height())
+                    return frame.topLeft() == available.topLeft();
+                const QPoint off = frame.center() - available.center();
+                return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
+            };
+            testsupport::waitUntil(placedAgain);
+            QVERIFY2(placedAgain(), qPrintable(QStringLiteral("at %1,%2")
+                                                   .arg(window->frameGeometry().x())
+                                                   .arg(window->frameGeometry().y())));
         } else {
             testsupport::waitUntil([&] { return window->frameGeometry().topLeft() == moved; });
             QCOMPARE(window->frameGeometry().topLeft(), moved);

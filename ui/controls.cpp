@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls.h"
+#include "ui/desktop/announcer.h"
+#include "ui/desktop/labeltext.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
-#include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -94,244 +93,11 @@ const Resolved& resolve(Face face)
     return resolved.emplace(face, found).first->second;
 }
 
-// Where a label's text lies in it, laid out as the label lays it out.
-class LabelText
-{
-public:
-    explicit LabelText(const QLabel& label) : layout_(label.text(), label.font())
-    {
-        const QRect room = label.contentsRect();
-        QTextOption option(label.alignment() & Qt::AlignHorizontal_Mask);
-        option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
-        layout_.setTextOption(option);
-        layout_.beginLayout();
-        qreal height = 0;
-        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
-            line.setLineWidth(room.width());
-            line.setPosition({0, height});
-            height += line.height();
-        }
-        layout_.endLayout();
-        qreal top = room.top();
-        if (label.alignment() & Qt::AlignVCenter)
-            top += (room.height() - height) / 2;
-        else if (label.alignment() & Qt::AlignBottom)
-            top += room.height() - height;
-        origin_ = QPointF(room.left(), top);
-    }
-
-    // In the label's coordinates.
-    QRect characterRect(int offset) const
-    {
-        const QTextLine line = layout_.lineForTextPosition(offset);
-        if (!line.isValid())
-            return {};
-        const qreal left = line.cursorToX(offset);
-        const qreal right = line.cursorToX(offset + 1);
-        return QRectF(origin_ + QPointF(left, line.y()), QSizeF(right - left, line.height()))
-            .toAlignedRect();
-    }
-
-    int offsetAt(QPoint point) const
-    {
-        const QPointF inside = QPointF(point) - origin_;
-        for (int i = 0; i < layout_.lineCount(); ++i) {
-            const QTextLine line = layout_.lineAt(i);
-            if (inside.y() >= line.y() && inside.y() < line.y() + line.height())
-                return line.xToCursor(inside.x(), QTextLine::CursorOnCharacter);
-        }
-        return -1;
-    }
-
-private:
-    QTextLayout layout_;
-    QPointF origin_;
-};
-
-// Qt's own labels give screen readers their text only as a name, which readers do not follow
-// as it changes; this gives what the label shows as text, and a set name stays its name.
-class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface
-{
-public:
-    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name) {
-            const QString name = widget()->accessibleName();
-            return name.isEmpty() ? label()->text() : name;
-        }
-        return QAccessibleWidget::text(kind);
-    }
-
-    // Nothing in a label can be selected or edited.
-    void selection(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString all = label()->text();
-        if (startOffset < 0 || endOffset < startOffset || startOffset > all.size())
-            return {};
-        return all.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(label()->text().size()); }
-
-    QRect characterRect(int offset) const override
-    {
-        const QRect rect = LabelText(*label()).characterRect(offset);
-        return rect.isNull() ? rect : rect.translated(label()->mapToGlobal(QPoint(0, 0)));
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        return LabelText(*label()).offsetAt(label()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = offset < 0 ? 0 : offset;
-        *endOffset = *startOffset;
-        if (offset >= 0 && offset < characterCount()) {
-            *startOffset = 0;
-            *endOffset = characterCount();
-        }
-        return {};
-    }
-
-private:
-    QLabel* label() const { return static_cast<QLabel*>(widget()); }
-};
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Invisible to the eye; a screen reader speaks its name each time it reports being shown. Qt 6.4
-// has no announcement event.
-class Notice : public QWidget
-{
-public:
-    explicit Notice(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("ui_notice"));
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(0, 0, 0, 0);
-        hide(); // and so never shown again with the window, repeating an old sentence
-    }
-};
-#endif
-
-// How long a sentence waits for its window to be activated, where a window manager or
-// compositor never activates it.
-constexpr int presentationWait = 1000; // ms
-
-// Speaks for one window. A sentence waits until the window has been presented since it was last
-// shown (a reader presents a window, and its focus, as it is activated, and would talk over or
-// cut off what came before), and is dropped if the window hides first.
-class Announcer : public QObject
-{
-public:
-    explicit Announcer(QWidget* window) : QObject(window), window_(*window)
-    {
-        setObjectName(QStringLiteral("ui_announcer"));
-        presented_ = window->isVisible() && window->isActiveWindow();
-        window->installEventFilter(this);
-        fallback_.setSingleShot(true);
-        fallback_.setInterval(presentationWait);
-        connect(&fallback_, &QTimer::timeout, this, &Announcer::flush);
-    }
-
-    void announce(const QString& sentence, Politeness politeness)
-    {
-        if (presented_) {
-            speak(sentence, politeness);
-            return;
-        }
-        // A later sentence tells the whole position: it replaces one still waiting.
-        pending_ = {sentence, politeness};
-        fallback_.start();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &window_)
-            return false;
-        if (event->type() == QEvent::Hide) {
-            presented_ = false;
-            pending_.reset();
-            fallback_.stop();
-        } else if (event->type() == QEvent::WindowActivate && !presented_) {
-            presented_ = true;
-            // After Qt has told readers of the activation and of the focus.
-            QMetaObject::invokeMethod(this, &Announcer::flush, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    void flush()
-    {
-        fallback_.stop();
-        if (!pending_ || !window_.isVisible())
-            return;
-        presented_ = true;
-        const auto [sentence, politeness] = *std::exchange(pending_, std::nullopt);
-        speak(sentence, politeness);
-    }
-
-    void speak(const QString& sentence, [[maybe_unused]] Politeness politeness)
-    {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QAccessibleAnnouncementEvent event(&window_, sentence);
-        event.setPoliteness(politeness == Politeness::Assertive
-                                ? QAccessible::AnnouncementPoliteness::Assertive
-                                : QAccessible::AnnouncementPoliteness::Polite);
-        QAccessible::updateAccessibility(&event);
-#else
-        // Showing the notice costs the window a relayout, and nobody would hear it.
-        if (!QAccessible::isActive())
-            return;
-        if (!notice_)
-            notice_ = new Notice(&window_);
-        notice_->setAccessibleName(sentence);
-        // Showing it tells readers; it hides again at once.
-        notice_->show();
-        notice_->hide();
-#endif
-    }
-
-    QWidget& window_;
-    bool presented_ = false;
-    std::optional<std::pair<QString, Politeness>> pending_;
-    QTimer fallback_;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    Notice* notice_ = nullptr;
-#endif
-};
-
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String(Label::staticMetaObject.className()))
-        return new LabelAccessible(static_cast<QLabel*>(object));
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (auto* notice = dynamic_cast<Notice*>(object))
-        return new QAccessibleWidget(notice, QAccessible::Notification);
-#endif
-    return nullptr;
+        return labelAccessible(static_cast<QLabel*>(object));
+    return noticeAccessible(object);
 }
 
 void installAccessibleFactory()
@@ -536,14 +302,7 @@ QWidget* create(QWidget* client, const ControlSpec& entry)
 void announce(QWidget* window, const QString& sentence, Politeness politeness)
 {
     installAccessibleFactory();
-    Announcer* announcer = nullptr;
-    for (QObject* child : window->children()) {
-        if ((announcer = dynamic_cast<Announcer*>(child)))
-            break;
-    }
-    if (!announcer)
-        announcer = new Announcer(window);
-    announcer->announce(sentence, politeness);
+    speakFor(window, sentence, politeness);
 }
 
 void addControls(QWidget* client, std::span<const ControlSpec> controls)

@@ -1,22 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "ui/forms.h"
 
-#include "ui/frame.h"
+#include "ui/desktop/messagebox.h"
+#include "ui/desktop/placement.h"
 #include "ui/linebreak.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QLayout>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
-#include <QtMath>
 
 #include <algorithm>
 #include <map>
@@ -37,86 +33,6 @@ Qt::WindowFlags flags(bool minimizeButton)
         flags |= Qt::WindowMinimizeButtonHint;
     return flags;
 }
-
-// Where a window's frame of `outer` size goes on the screen's available area: centred, but
-// with its top-left corner inside the area, so that a window larger than the area keeps its
-// title bar on the screen (the rest hangs off right and bottom, as on any desktop).
-QPoint framePosition(QSize outer)
-{
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const QPoint centred =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, available).topLeft();
-    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
-}
-
-// Centres a window on the screen's available area, its frame included where a window manager
-// adds one. A Wayland compositor places windows itself.
-// Returns false where a window manager will frame it but has not said how.
-bool centre(QWidget& window, std::optional<QMargins> frame)
-{
-    if (!programPlacesWindows())
-        return true;
-    const QMargins margins = frame.value_or(QMargins());
-    const QPoint outer = framePosition(window.size().grownBy(margins));
-    // Before the window is created a position is its frame's; after, its client area's.
-    window.move(window.testAttribute(Qt::WA_WState_Created)
-                    ? outer + QPoint(margins.left(), margins.top())
-                    : outer);
-    return frame || !windowManagerRuns();
-}
-
-// Whether a hidden window would show its title bar where the screen now is: the screen may have
-// changed size or gone since it was last shown.
-bool titleBarOnScreen(const QWidget& window)
-{
-    return QGuiApplication::primaryScreen()->availableGeometry().contains(
-        window.frameGeometry().topLeft());
-}
-
-// The width a title needs in a title bar: a bold face of a title bar's size, with the room that
-// decorations keep clear at each side for their icon and buttons. Qt's own Wayland decoration
-// keeps 76 pixels clear each side of a 14-pixel title; window managers draw theirs at about
-// 11 points.
-int titleBarWidth(const QString& title)
-{
-    constexpr int clearEachSide = 76;
-    QFont font = QGuiApplication::font();
-    font.setBold(true);
-    const double points11 = 11.0 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72;
-    font.setPixelSize(std::max(14, qCeil(points11)));
-    return QFontMetrics(font).horizontalAdvance(title) + 2 * clearEachSide;
-}
-
-// A message box that is never narrower than its title needs; the text keeps its layout.
-class MessageBox : public QMessageBox
-{
-public:
-    using QMessageBox::QMessageBox;
-
-    // Before the box is shown, once it has its title. The box sizes itself only as it is shown
-    // and on every layout request; a width set after that would reach a window manager second,
-    // and one may map the box at the first width and keep it. The button row spans the box: held
-    // at the title's width, it makes the box's own sizing choose that width from the start.
-    void fitTitle()
-    {
-        auto* buttons = findChild<QDialogButtonBox*>();
-        const QMargins margins = contentsMargins() + layout()->contentsMargins();
-        buttons->setMinimumWidth(
-            std::max(buttons->minimumSizeHint().width(),
-                     titleBarWidth(windowTitle()) - margins.left() - margins.right()));
-        // Its window is made at the size it has when shown, before it sizes itself.
-        adjustSize();
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QMessageBox::showEvent(event);
-        // Its window centred it at the width it had before it sized itself.
-        if (parentWidget() && width() == titleBarWidth(windowTitle()))
-            adjustPosition(parentWidget());
-    }
-};
 
 } // namespace
 
@@ -163,13 +79,7 @@ bool Window::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         form_.session_->raised(form_);
-    // Once mapped and framed, a window is centred again, frame and all, where the manager did
-    // not say beforehand what frame it adds.
-    if ((event->type() == QEvent::Paint || event->type() == QEvent::Move) && recentre_ &&
-        frameGeometry() != geometry()) {
-        recentre_ = false;
-        move(framePosition(frameGeometry().size()));
-    }
+    centring_.event(*this, *event);
     return QMainWindow::event(event);
 }
 
@@ -215,20 +125,13 @@ void Form::show()
         window_ = window;
         build(*window);
         window->adjustSize();
-        window->recentre_ = !centre(*window, frameExtents(*window));
+        window->centring_.beforeFirstShow(*window);
         onLoad();
         if (!loaded_ || session_->hasEnded() || window_ != window)
             return; // the Load handler closed it, or the run ended
     }
     if (window_ && !window_->isVisible()) {
-        if (programPlacesWindows() && !titleBarOnScreen(*window_)) {
-            const QRect frame = window_->frameGeometry();
-            const QRect client = window_->geometry();
-            const QMargins seen(client.left() - frame.left(), client.top() - frame.top(),
-                                frame.right() - client.right(), frame.bottom() - client.bottom());
-            window_->recentre_ =
-                !centre(*window_, frame != client ? std::optional(seen) : frameExtents(*window_));
-        }
+        window_->centring_.beforeShowAgain(*window_);
         window_->show();
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "ui/desktop/placement.h"
 #include "ui/icon.h"
 #include "ui/twips.h"
 
@@ -52,7 +53,7 @@ private:
 
     Form& form_;
     QWidget* client_;
-    bool recentre_ = false;
+    Centring centring_;
 };
 
 // One named window of the run. The object and what it holds live as long as the session; its

@@ -1,19 +1,30 @@
 // SPDX-License-Identifier: MIT
-#include "ui/frame.h"
+#include "ui/desktop/placement.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 namespace ui {
 
 namespace {
+
+// How long the first show of a window waits, at most, for a window manager to say what frame it
+// will add. A manager that supports the request sets the window's property as it reads the
+// request, so a round trip or two finds it; one that has not after this is taken to frame as it
+// framed the windows already mapped, and the window is centred again once it is framed.
+constexpr int frameAnswerTries = 50;
+constexpr std::chrono::milliseconds frameAnswerPause{2};
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -69,19 +80,45 @@ bool supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t featur
     return std::find(atoms, atoms + reply->value_len, feature) != atoms + reply->value_len;
 }
 
+// The frame around a window as the toolkit last saw it; nothing while it has seen none.
+std::optional<QMargins> frameSeen(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    if (frame == client)
+        return std::nullopt;
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
 // The frame of a window of ours that is mapped already: the manager frames them all alike.
 std::optional<QMargins> seenFrame()
 {
     for (const QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && top->windowType() == Qt::Window &&
-            top->frameGeometry() != top->geometry()) {
-            const QRect frame = top->frameGeometry();
-            const QRect client = top->geometry();
-            return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                            frame.right() - client.right(), frame.bottom() - client.bottom());
+        if (top->isVisible() && top->windowType() == Qt::Window) {
+            if (const auto frame = frameSeen(*top))
+                return frame;
         }
     }
     return std::nullopt;
+}
+
+// Where a window's frame of `outer` size goes on the screen's available area: centred, but
+// with its top-left corner inside the area, so that a window larger than the area keeps its
+// title bar on the screen (the rest hangs off right and bottom, as on any desktop).
+QPoint framePosition(QSize outer)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, available).topLeft();
+    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
+}
+
+// Whether a hidden window would show its title bar where the screen now is.
+bool titleBarOnScreen(const QWidget& window)
+{
+    return QGuiApplication::primaryScreen()->availableGeometry().contains(
+        window.frameGeometry().topLeft());
 }
 
 } // namespace
@@ -119,8 +156,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(x);
-    // A manager that supports the request answers at once; a round trip each try.
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    for (int attempt = 0; attempt < frameAnswerTries; ++attempt) {
         if (const auto values = cardinals(x, id, extents, XCB_ATOM_CARDINAL, 4)) {
             // left, right, top, bottom, in the server's pixels; the window's are scaled
             const double ratio = window.devicePixelRatioF();
@@ -128,9 +164,48 @@ std::optional<QMargins> frameExtents(QWidget& window)
             return QMargins(scaled((*values)[0]), scaled((*values)[2]), scaled((*values)[1]),
                             scaled((*values)[3]));
         }
-        QThread::msleep(2);
+        QThread::msleep(static_cast<unsigned long>(frameAnswerPause.count()));
     }
     return seenFrame();
+}
+
+void Centring::beforeFirstShow(QWidget& window)
+{
+    centre(window, frameExtents(window));
+}
+
+void Centring::beforeShowAgain(QWidget& window)
+{
+    if (programPlacesWindows() && !titleBarOnScreen(window)) {
+        const auto seen = frameSeen(window);
+        centre(window, seen ? seen : frameExtents(window));
+    }
+}
+
+void Centring::event(QWidget& window, const QEvent& event)
+{
+    if ((event.type() == QEvent::Paint || event.type() == QEvent::Move) && onceFramed_) {
+        if (const auto frame = frameSeen(window)) {
+            onceFramed_ = false;
+            centre(window, frame);
+        }
+    }
+}
+
+void Centring::centre(QWidget& window, std::optional<QMargins> frame)
+{
+    if (!programPlacesWindows())
+        return;
+    const QMargins margins = frame.value_or(QMargins());
+    const QPoint outer = framePosition(window.size().grownBy(margins));
+    if (!window.testAttribute(Qt::WA_WState_Created)) {
+        window.move(outer); // a window not yet created is placed by its frame
+    } else {
+        // A created window is placed by its client area, less the frame the toolkit knows of.
+        const QMargins known = frameSeen(window).value_or(QMargins());
+        window.move(outer + QPoint(margins.left() - known.left(), margins.top() - known.top()));
+    }
+    onceFramed_ = !frame && windowManagerRuns();
 }
 
 } // namespace ui

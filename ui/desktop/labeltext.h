@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QAccessibleInterface;
+class QLabel;
+
+namespace ui {
+
+// What a screen reader reads of a label: the text it shows as a text that the reader follows as
+// it changes (Qt's own labels give it only as a name), each character where the label draws it;
+// a name set on the label stays its name.
+QAccessibleInterface* labelAccessible(QLabel* label);
+
+} // namespace ui
