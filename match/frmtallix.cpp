@@ -5,8 +5,6 @@
 #include "windows/names.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 
 #ifndef TALLIX_CONTACT_EMAIL
@@ -84,6 +82,21 @@ constexpr ToolTip toolTips[] = {
 
 constexpr const char* takeButtons[maxTake] = {"cmd1", "cmd2", "cmd3", "cmd4"};
 
+// clang-format off
+constexpr ui::MenuItemSpec fileItems[] = {
+    {.name = "mnuNew", .caption = "New", .shortcut = Qt::Key_F1},
+    {.name = "mnuEnd", .caption = "End", .shortcut = Qt::Key_F9,
+     .shows = windows::formName(windows::Fragment2)},
+};
+constexpr ui::MenuItemSpec aboutItems[] = {
+    {.name = "mnuGame", .caption = "The &Game", .shows = windows::formName(windows::Rules)},
+};
+constexpr ui::MenuSpec menus[] = {
+    {.name = "mnuFile", .caption = "&File", .items = fileItems},
+    {.name = "mnuAbout", .caption = "&About", .items = aboutItems},
+};
+// clang-format on
+
 } // namespace
 
 FrmTallix::FrmTallix()
@@ -110,27 +123,9 @@ void FrmTallix::build(ui::Window& window)
                          [this, count] { take(count); });
     }
 
-    QMenuBar* bar = window.menuBar();
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* newItem = file->addAction(QStringLiteral("New"));
-    newItem->setObjectName(QStringLiteral("mnuNew"));
-    newItem->setShortcut(Qt::Key_F1);
-    QObject::connect(newItem, &QAction::triggered, window.client(), [this] { newMatch(); });
-    QAction* endItem = file->addAction(QStringLiteral("End"));
-    endItem->setObjectName(QStringLiteral("mnuEnd"));
-    endItem->setShortcut(Qt::Key_F9);
-    QObject::connect(endItem, &QAction::triggered, window.client(), [this] {
-        session().show(QString::fromLatin1(windows::formName(windows::Fragment2)));
-    });
-
-    QMenu* about = bar->addMenu(QStringLiteral("&About"));
-    about->setObjectName(QStringLiteral("mnuAbout"));
-    QAction* game = about->addAction(QStringLiteral("The &Game"));
-    game->setObjectName(QStringLiteral("mnuGame"));
-    QObject::connect(game, &QAction::triggered, window.client(), [this] {
-        session().show(QString::fromLatin1(windows::formName(windows::Rules)));
-    });
+    addMenus(window, menus);
+    QObject::connect(needAction("mnuNew"), &QAction::triggered, window.client(),
+                     [this] { newMatch(); });
 }
 
 void FrmTallix::onInitialize()

@@ -5,11 +5,14 @@
 #include "ui/desktop/placement.h"
 #include "ui/linebreak.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -160,6 +163,32 @@ void Form::close()
         return;
     discard();
     session_->checkForEnd();
+}
+
+void Form::addMenus(Window& window, std::span<const MenuSpec> menus)
+{
+    for (const MenuSpec& spec : menus) {
+        QMenu* menu = window.menuBar()->addMenu(QString::fromUtf8(spec.caption));
+        menu->setObjectName(QString::fromLatin1(spec.name));
+        for (const MenuItemSpec& item : spec.items) {
+            QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+            action->setObjectName(QString::fromLatin1(item.name));
+            if (item.shortcut != Qt::Key_unknown)
+                action->setShortcut(item.shortcut);
+            if (const char* shown = item.shows) {
+                QObject::connect(action, &QAction::triggered, window.client(),
+                                 [this, shown] { session_->show(QString::fromLatin1(shown)); });
+            }
+        }
+    }
+}
+
+QAction* Form::needAction(const char* name) const
+{
+    QAction* found = window_ ? window_->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
+    if (!found)
+        missingControl(name);
+    return found;
 }
 
 void Form::missingControl(const char* name) const

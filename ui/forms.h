@@ -15,8 +15,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
+class QAction;
 class QMessageBox;
 
 namespace ui {
@@ -31,6 +33,22 @@ struct WindowLayout
     bool minimizeButton;
     IconName icon;
     SystemColour background = SystemColour::Default;
+};
+
+// A menu item; its name is its action's object name.
+struct MenuItemSpec
+{
+    const char* name;
+    const char* caption;
+    Qt::Key shortcut = Qt::Key_unknown;
+    const char* shows = nullptr; // the window the item shows, by name; else the form's own
+};
+
+struct MenuSpec
+{
+    const char* name;
+    const char* caption;
+    std::span<const MenuItemSpec> items;
 };
 
 // The top-level widget of a loaded form. Its central widget is the client area, of the exact
@@ -97,6 +115,10 @@ protected:
             missingControl(name);
         return found;
     }
+    // For build(): the window's menu bar, in table order. An item that shows a window shows it;
+    // the form connects its own items, found with needAction().
+    void addMenus(Window& window, std::span<const MenuSpec> menus);
+    QAction* needAction(const char* name) const;
     virtual void onInitialize() {}
     virtual void onLoad() {}
     virtual void onUnload() {}
