@@ -215,34 +215,45 @@ private slots:
         QCOMPARE(game.boxes.take().size(), over ? 1 : 0);
     }
 
-    // A whole match through the real buttons: each take is announced once, with the numbers the
-    // board shows; a button that cannot be pressed announces nothing.
+    // A whole match through the real buttons, the player taking one each turn: each take is
+    // announced once, with the numbers the board shows; a button that cannot be pressed
+    // announces nothing.
     void wholeMatch()
     {
+        struct Turn
+        {
+            const char* left;
+            const char* mine;
+            const char* yours;
+            const char* sentence;
+        };
+        const Turn script[] = {
+            {"23", "1", "1", "You took 1. I took 1. 23 left. Me 1, you 1. Your turn."},
+            {"19", "4", "2", "You took 1. I took 3. 19 left. Me 4, you 2. Your turn."},
+            {"17", "5", "3", "You took 1. I took 1. 17 left. Me 5, you 3. Your turn."},
+            {"13", "8", "4", "You took 1. I took 3. 13 left. Me 8, you 4. Your turn."},
+            {"11", "9", "5", "You took 1. I took 1. 11 left. Me 9, you 5. Your turn."},
+            {"7", "12", "6", "You took 1. I took 3. 7 left. Me 12, you 6. Your turn."},
+            {"5", "13", "7", "You took 1. I took 1. 5 left. Me 13, you 7. Your turn."},
+            {"1", "16", "8", "You took 1. I took 3. 1 left. Me 16, you 8. Your turn."},
+            {"0", "16", "9", "You took 1. 0 left. Me 16, you 9."},
+        };
         Game game;
         QVERIFY(opened());
-        int turns = 0;
-        while (game.main().isVisible()) {
+        for (const Turn& turn : script) {
+            QVERIFY(game.main().isVisible());
             const qsizetype before = heard.size();
-            const int mine = game.text("lblMe").toInt();
             game.take(1);
             QCOMPARE(heard.size(), before + 1);
-            QString expected = QStringLiteral("You took 1.");
-            if (const int took = game.text("lblMe").toInt() - mine; took > 0)
-                expected += QStringLiteral(" I took %1.").arg(took);
-            expected +=
-                QStringLiteral(" %1 left. Me %2, you %3.")
-                    .arg(game.text("lblNumberLeft"), game.text("lblMe"), game.text("lblYou"));
-            if (game.state().SticksLeft > 0)
-                expected += QStringLiteral(" Your turn.");
-            QCOMPARE(heard.back().sentence, expected);
-            ++turns;
-            QVERIFY(turns <= 25);
+            QCOMPARE(heard.back().sentence, QString(turn.sentence));
+            QCOMPARE(game.text("lblNumberLeft"), QString(turn.left));
+            QCOMPARE(game.text("lblMe"), QString(turn.mine));
+            QCOMPARE(game.text("lblYou"), QString(turn.yours));
         }
+        QVERIFY(!game.main().isVisible());
         QCOMPARE(game.boxes.take().size(), 1);
-        QCOMPARE(game.text("lblNumberLeft"), QString("0"));
         const qsizetype atEnd = heard.size();
-        QCOMPARE(atEnd, turns);
+        QCOMPARE(atEnd, qsizetype(std::size(script)));
         // The hidden window's buttons are all disabled: no more turns, no more sentences.
         for (const char* name : {"cmd1", "cmd2", "cmd3", "cmd4"})
             QTest::mouseClick(game.control<QPushButton>("frmTallix", name), Qt::LeftButton);
