@@ -3,6 +3,7 @@
 // end of a match and at a new one, and what each label of the board shows.
 #include "support/game.h"
 #include "support/platform.h"
+#include "support/routes.h"
 #include "ui/controls.h"
 
 #include <QAccessible>
@@ -20,6 +21,7 @@
 #include <optional>
 
 using testsupport::Game;
+using testsupport::Route;
 
 namespace {
 
@@ -278,31 +280,21 @@ private slots:
 
     void newMatchIsAnnounced_data()
     {
-        QTest::addColumn<QString>("route");
-        QTest::newRow("F1") << "F1";
-        QTest::newRow("menu New") << "menu";
-        QTest::newRow("YES") << "YES";
+        QTest::addColumn<Route>("route");
+        // A shortcut reaches only the active window.
+        QTest::newRow("F1") << Route::NewKey;
+        QTest::newRow("menu New") << Route::New;
+        QTest::newRow("YES") << Route::Yes;
     }
     void newMatchIsAnnounced()
     {
-        QFETCH(QString, route);
+        QFETCH(Route, route);
         Game game;
         QVERIFY(opened());
         game.take(2);
-        if (route == "F1") {
-            // A shortcut reaches only the active window.
-            ACTIVATE_OR_SKIP(game.main().window());
-            QTest::keyClick(game.main().window(), Qt::Key_F1);
-            testsupport::settle();
-        } else if (route == "menu") {
-            game.trigger("mnuNew");
-        } else {
-            game.playToVerdict();
-            game.boxes.take();
-            heard.clear();
-            QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-            testsupport::settle();
-        }
+        testsupport::prepare(game, route);
+        heard.clear();
+        FOLLOW_OR_SKIP(game, route);
         // Once the window shown again has been presented.
         QVERIFY(QTest::qWaitFor([] { return sentences().contains(newMatch()); }));
         testsupport::settle();

@@ -3,6 +3,7 @@
 #include "support/game.h"
 #include "support/golden.h"
 #include "support/platform.h"
+#include "support/routes.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 
 using testsupport::Box;
 using testsupport::Game;
+using testsupport::Route;
 using testsupport::settle;
 
 namespace {
@@ -309,15 +311,15 @@ private slots:
     // New in the middle of a match, by the menu or by F1.
     void newMatchMidMatch_data()
     {
-        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<Route>("route");
         QTest::addColumn<bool>("rulesOpen");
-        QTest::newRow("menu") << false << false;
-        QTest::newRow("F1") << true << false;
-        QTest::newRow("F1 with rules open") << true << true;
+        QTest::newRow("menu") << Route::New << false;
+        QTest::newRow("F1") << Route::NewKey << false;
+        QTest::newRow("F1 with rules open") << Route::NewKey << true;
     }
     void newMatchMidMatch()
     {
-        QFETCH(bool, byKey);
+        QFETCH(Route, route);
         QFETCH(bool, rulesOpen);
         Game game;
         game.take(2);
@@ -325,13 +327,7 @@ private slots:
         if (rulesOpen)
             game.trigger("mnuGame");
         const auto pick = game.state().MyPick;
-        if (byKey) {
-            ACTIVATE_OR_SKIP(game.main().window());
-            QTest::keyClick(game.main().window(), Qt::Key_F1);
-            settle();
-        } else {
-            game.trigger("mnuNew");
-        }
+        FOLLOW_OR_SKIP(game, route);
         QCOMPARE(game.text("lblNumberLeft"), QString("25"));
         QCOMPARE(game.text("lblMe"), QString("0"));
         QCOMPARE(game.text("lblYou"), QString("0"));
