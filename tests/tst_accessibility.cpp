@@ -293,6 +293,7 @@ private slots:
         QVERIFY(opened());
         game.take(2);
         testsupport::prepare(game, route);
+        const int pick = game.state().MyPick;
         heard.clear();
         FOLLOW_OR_SKIP(game, route);
         // Once the window shown again has been presented.
@@ -302,7 +303,7 @@ private slots:
         QCOMPARE(sentences().count(newMatch()), 1);
         QVERIFY(heard.back().windowShown);
         QVERIFY(!heard.back().assertive);
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+        QCOMPARE(game.board(), testsupport::freshMatch(pick));
     }
 
     // What speaks is not seen, takes no focus or click, and is no control of the window's layout:

@@ -96,20 +96,13 @@ private slots:
     void startUpShowsOneFreshMatch()
     {
         Game game;
-        QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+        QCOMPARE(game.board(), testsupport::freshMatch(0));
         // Closing the play-again and rules windows at start-up did not create them.
         QVERIFY(!game.session().find("frmPlayAgain"));
         QVERIFY(!game.session().find("frmRules"));
         QCOMPARE(game.main().window()->windowTitle(), QString(tallix.caption));
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
-        QCOMPARE(game.text("lblMe"), QString("0"));
-        QCOMPARE(game.text("lblYou"), QString("0"));
-        QCOMPARE(game.text("lblDisplay"), QString());
         QCOMPARE(game.text("Label1"), QString(golden::control("frmTallix", "Label1").caption));
         QCOMPARE(game.text("Label2"), QString(golden::control("frmTallix", "Label2").caption));
-        QCOMPARE(game.takeButtonsEnabled(), all);
-        QCOMPARE(game.state().MyPick, 0);
         QVERIFY(game.boxes.take().isEmpty());
         const auto windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(),
@@ -297,14 +290,7 @@ private slots:
         settle();
         QVERIFY(!game.ended());
         QVERIFY(oldMain.isNull());
-        QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
-        QCOMPARE(game.text("lblMe"), QString("0"));
-        QCOMPARE(game.text("lblYou"), QString("0"));
-        QCOMPARE(game.text("lblDisplay"), QString());
-        QCOMPARE(game.takeButtonsEnabled(), all);
-        QCOMPARE(game.state().MyPick, pick);
+        QCOMPARE(game.board(), testsupport::freshMatch(pick));
         QVERIFY(game.boxes.take().isEmpty());
     }
 
@@ -328,14 +314,8 @@ private slots:
             game.trigger("mnuGame");
         const auto pick = game.state().MyPick;
         FOLLOW_OR_SKIP(game, route);
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
-        QCOMPARE(game.text("lblMe"), QString("0"));
-        QCOMPARE(game.text("lblYou"), QString("0"));
-        QCOMPARE(game.text("lblDisplay"), QString());
-        QCOMPARE(game.takeButtonsEnabled(), all);
-        QCOMPARE(game.state().MyPick, pick);
-        QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+        QCOMPARE(game.board(), testsupport::freshMatch(pick));
+        QVERIFY(game.boxes.take().isEmpty());
     }
 
     // F1 and F9 as a keyboard gives them on X11: through the server and the platform plugin.
@@ -426,10 +406,10 @@ private slots:
         QWidget* yes = game.control<QWidget>("frmPlayAgain", "cmdYes");
         ACTIVATE_OR_SKIP(game.form("frmPlayAgain").window());
         QCOMPARE(QApplication::focusWidget(), yes);
+        const auto pick = game.state().MyPick;
         QTest::keyClick(yes, Qt::Key_Space);
         settle();
-        QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+        QCOMPARE(game.board(), testsupport::freshMatch(pick));
     }
 
     // Focus goes back to the pressed button, or the nearest one still offered.

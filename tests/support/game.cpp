@@ -94,6 +94,18 @@ QList<bool> Game::takeButtonsEnabled()
     return enabled;
 }
 
+Board Game::board()
+{
+    return {text("lblNumberLeft"), text("lblMe"),  text("lblYou"), text("lblDisplay"),
+            takeButtonsEnabled(),  state().MyPick, visible(),      loaded()};
+}
+
+Board freshMatch(int pick)
+{
+    const QStringList main{tallixName()};
+    return {"25", "0", "0", "", {true, true, true, true}, pick, main, main};
+}
+
 void Game::take(int count)
 {
     const QByteArray name = "cmd" + QByteArray::number(count);
@@ -111,6 +123,20 @@ void Game::trigger(const char* action)
 {
     main().window()->findChild<QAction*>(action)->trigger();
     settle();
+}
+
+char* toString(const Board& board)
+{
+    QStringList takes;
+    for (bool enabled : board.takes)
+        takes.append(enabled ? "on" : "off");
+    const QString shown =
+        QStringLiteral("left %1, me %2, you %3, status \"%4\", takes %5, pick %6, visible %7, "
+                       "loaded %8")
+            .arg(board.left, board.mine, board.yours, board.status, takes.join(' '))
+            .arg(board.pick)
+            .arg(board.visible.join(' '), board.loaded.join(' '));
+    return QTest::toString(shown);
 }
 
 } // namespace testsupport
