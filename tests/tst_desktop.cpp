@@ -4,6 +4,7 @@
 #include "support/game.h"
 #include "support/golden.h"
 #include "support/platform.h"
+#include "support/routes.h"
 #include "ui/controls.h"
 
 #include <QAccessible>
@@ -63,6 +64,29 @@ class TestDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    // Each window as the player first reaches it: its caption and client area, a fixed border,
+    // its boxes and icon, and centred on the screen.
+    void windowFrames_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<testsupport::Frame>("frame");
+        for (const golden::Window& w : golden::windows()) {
+            QTest::addRow("%s", w.name)
+                << w.name
+                << testsupport::fixedFrame(w.name, w.caption, w.client.toPixels(), w.minimize);
+        }
+    }
+    void windowFrames()
+    {
+        QFETCH(QString, form);
+        Game game;
+        QVERIFY(testsupport::reach(game, form));
+        ui::Window* window = game.form(form).window();
+        QVERIFY(window && window->isVisible());
+        QTEST(testsupport::frameOf(*window), "frame");
+        QVERIFY(testsupport::waitUntilCentred(window));
+    }
+
     void controlsSpeak_data()
     {
         QTest::addColumn<QString>("form");

@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-
 using testsupport::Box;
 using testsupport::Game;
 using testsupport::Route;
@@ -48,9 +47,6 @@ class TestSideWindows : public QObject
     {
         QTest::addColumn<Route>("route");
         QTest::addColumn<QString>("form");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QSize>("client");
-        QTest::addColumn<bool>("minimize");
         QTest::addColumn<QString>("textBox");
         QTest::addColumn<QRect>("textBoxBox");
         QTest::addColumn<QString>("button");
@@ -76,10 +72,10 @@ class TestSideWindows : public QObject
             const golden::Control& text = golden::first(w, golden::Kind::TextBox);
             const golden::Control& button = golden::first(w, golden::Kind::Button);
             QTest::addRow("%s", w.name)
-                << *testsupport::routeTo(w.name) << w.name << w.caption << w.client.toPixels()
-                << w.minimize << text.name << text.box.toPixels() << button.name << button.caption
-                << button.box.toPixels() << w.textLength << w.lines << w.firstLine << w.lastLine
-                << w.closing.title << golden::shown(w.closing.text) << w.closingEnds;
+                << *testsupport::routeTo(w.name) << w.name << text.name << text.box.toPixels()
+                << button.name << button.caption << button.box.toPixels() << w.textLength << w.lines
+                << w.firstLine << w.lastLine << w.closing.title << golden::shown(w.closing.text)
+                << w.closingEnds;
             rows.append(w.name);
         }
         QCOMPARE(rows, expected);
@@ -117,12 +113,6 @@ private slots:
         game.trigger("mnuGame");
         ui::Form& form = game.form("frmRules");
         QVERIFY(form.isVisible());
-        QCOMPARE(form.window()->windowTitle(), QString(goldenRules.caption));
-        QCOMPARE(form.window()->client()->size(), goldenRules.client.toPixels());
-        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint),
-                 goldenRules.minimize);
-        QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!form.window()->windowIcon().pixmap(16).isNull());
         ui::TextBox* box = textBox(game, "frmRules", "txtRules");
         QCOMPARE(box->geometry(), golden::control("frmRules", "txtRules").box.toPixels());
         QVERIFY(box->isReadOnly());
@@ -217,13 +207,6 @@ private slots:
         QVERIFY(game.boxes.take().isEmpty());
 
         ui::Window* window = game.form(form).window();
-        QTEST(window->windowTitle(), "caption");
-        QTEST(window->client()->size(), "client");
-        QTEST(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), "minimize");
-        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
-        QVERIFY(!window->windowIcon().pixmap(32).isNull());
-        QVERIFY(!window->windowIcon().pixmap(16).isNull());
 
         QFETCH(QString, textBox);
         ui::TextBox* box = ::textBox(game, form, textBox);

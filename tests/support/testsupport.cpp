@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "testsupport.h"
 
+#include "ui/frame.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -95,6 +98,73 @@ void requestClose(QWidget* window)
     QCloseEvent event;
     event.setAccepted(true);
     QApplication::sendEvent(window, &event);
+}
+
+Frame frameOf(const ui::Window& window)
+{
+    const Qt::WindowFlags flags = window.windowFlags();
+    const QIcon icon = window.windowIcon();
+    return {window.objectName(),
+            window.windowTitle(),
+            window.client()->size(),
+            bool(flags & Qt::WindowMinimizeButtonHint),
+            bool(flags & Qt::WindowMaximizeButtonHint),
+            bool(flags & Qt::WindowCloseButtonHint),
+            window.minimumSize() == window.maximumSize(),
+            !icon.pixmap(16).isNull() && !icon.pixmap(32).isNull()};
+}
+
+Frame fixedFrame(const QString& name, const QString& caption, QSize client, bool minimize)
+{
+    return {name, caption, client, minimize, false, true, true, true};
+}
+
+char* toString(const Frame& frame)
+{
+    QStringList has;
+    for (const auto& [present, what] :
+         {std::pair{frame.minimize, "minimize"}, std::pair{frame.maximize, "maximize"},
+          std::pair{frame.close, "close"}, std::pair{frame.fixed, "fixed"},
+          std::pair{frame.icon, "icon"}}) {
+        if (present)
+            has.append(QString::fromLatin1(what));
+    }
+    return QTest::toString(QStringLiteral("%1 \"%2\" %3 x %4: %5")
+                               .arg(frame.name, frame.caption)
+                               .arg(frame.client.width())
+                               .arg(frame.client.height())
+                               .arg(has.join(' ')));
+}
+
+namespace {
+
+// Along one axis: the frame's middle within 3 pixels of the area's, or where it does not fit,
+// its start at the area's. (The offscreen platform draws a frame of 2 pixels that it does not
+// centre.)
+bool placedAlong(int start, int middle, int length, int areaStart, int areaMiddle, int areaLength)
+{
+    return qAbs(length <= areaLength ? middle - areaMiddle : start - areaStart) <= 3;
+}
+
+} // namespace
+
+bool waitUntilCentred(QWidget* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    if (!ui::programPlacesWindows())
+        return true;
+    if (ui::windowManagerRuns() &&
+        !QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }))
+        return false;
+    return QTest::qWaitFor([&] {
+        const QRect frame = window->frameGeometry();
+        const QRect area = window->screen()->availableGeometry();
+        return placedAlong(frame.left(), frame.center().x(), frame.width(), area.left(),
+                           area.center().x(), area.width()) &&
+               placedAlong(frame.top(), frame.center().y(), frame.height(), area.top(),
+                           area.center().y(), area.height());
+    });
 }
 
 QStringList visibleForms(const ui::Session& session)
