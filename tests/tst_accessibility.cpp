@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader is told while a blind player plays: one sentence after every turn, at the
-// end of a match and at a new one, and what each label of the board shows.
+// end of a match and at a new one, what each label of the board shows, and the names, roles and
+// descriptions of every window and control.
 #include "support/game.h"
+#include "support/golden.h"
 #include "support/platform.h"
 #include "support/routes.h"
 #include "ui/controls.h"
@@ -388,6 +390,108 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
+    void controlsSpeak_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        // The description is the control's tool tip; the name, where none is given here, its
+        // caption. The main window's labels are read in labelsReadWhatTheyShow.
+        struct Row
+        {
+            const char* tag;
+            const char* form;
+            const char* control;
+            QAccessible::Role role;
+            const char* name = nullptr;
+        };
+        constexpr QAccessible::Role button = QAccessible::Button;
+        constexpr QAccessible::Role text = QAccessible::StaticText;
+        constexpr QAccessible::Role edit = QAccessible::EditableText;
+        const Row rows[] = {
+            {"cmd1", "frmTallix", "cmd1", button},
+            {"cmd4", "frmTallix", "cmd4", button},
+            {"YES", "frmPlayAgain", "cmdYes", button},
+            {"NO", "frmPlayAgain", "cmdNo", button},
+            {"Play again?", "frmPlayAgain", "Label1", text},
+            {"rules text", "frmRules", "txtRules", edit, "Rules"},
+            {"Let's Go!", "frmRules", "cmdLetsgo", button},
+            {"verse 1", "frmFragment1", "txtFragment1", edit, "Verse"},
+            {"See Ya!", "frmFragment1", "cmdSeeya", button},
+            {"Goodbye 2", "frmFragment2", "cmdGoodbye", button},
+            {"R.I.P", "frmFragment3", "Command1", button},
+            {"Goodbye 4", "frmFragment4", "cmdGoodbye", button},
+            {"verse 5", "frmFragment5", "txtFragment5", edit, "Verse"},
+            {"Farewell", "frmFragment5", "cmdFarewell", button},
+        };
+        for (const Row& row : rows) {
+            const golden::Control expected = golden::control(row.form, row.control);
+            QTest::addRow("%s", row.tag)
+                << row.form << row.control << int(row.role)
+                << (row.name ? row.name : expected.caption) << expected.toolTip;
+        }
+    }
+    void controlsSpeak()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        Game game;
+        game.openEveryWindow();
+        QWidget* widget = game.form(form).control<QWidget>(control.toLatin1().constData());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(iface);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        if (role == QAccessible::EditableText) {
+            QAccessibleTextInterface* text = iface->textInterface();
+            QVERIFY(text);
+            QVERIFY(text->characterCount() > 100);
+            QVERIFY(iface->state().readOnly);
+        }
+    }
+
+    void windowsSpeakTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        for (const QString& name : testsupport::formNames())
+            QTest::addRow("%s", qPrintable(name)) << name << golden::window(name).caption;
+    }
+    void windowsSpeakTheirCaptions()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        Game game;
+        game.openEveryWindow();
+        QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(game.form(form).window());
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), caption);
+    }
+
+    void disabledTakeButtonsAreUnavailable()
+    {
+        Game game;
+        game.state().SticksLeft = 2;
+        game.state().MyTotal = 23;
+        game.main().offerTakes();
+        const QList<bool> unavailable = {false, false, true, true};
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray name = "cmd" + QByteArray::number(i + 1);
+            QCOMPARE(bool(QAccessible::queryAccessibleInterface(
+                              game.control<QWidget>("frmTallix", name.constData()))
+                              ->state()
+                              .disabled),
+                     unavailable[i]);
+        }
+    }
+
     // Each label reads as what it is and gives what it shows as its text.
     void labelsReadWhatTheyShow_data()
     {
@@ -426,7 +530,8 @@ private slots:
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         QCOMPARE(iface->role(), QAccessible::StaticText);
         QCOMPARE(iface->text(QAccessible::Name), name);
-        QCOMPARE(iface->text(QAccessible::Description), widget->toolTip());
+        QCOMPARE(iface->text(QAccessible::Description),
+                 QString(golden::control("frmTallix", label).toolTip));
         QAccessibleTextInterface* text = iface->textInterface();
         QVERIFY(text);
         QCOMPARE(text->characterCount(), int(shown.size()));
@@ -448,18 +553,33 @@ private slots:
         }
     }
 
-    // The status line is empty at a new match, and keeps its name.
-    void emptyStatusLine()
+    // The status line keeps its name whatever it shows, and gives what it shows as its text: it
+    // is empty at a new match.
+    void statusLine_data()
     {
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<bool>("newMatch");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("opening") << false << false << "";
+        QTest::newRow("after a take") << true << false << "I took 4. It is your turn";
+        QTest::newRow("new match") << true << true << "";
+    }
+    void statusLine()
+    {
+        QFETCH(bool, take);
+        QFETCH(bool, newMatch);
+        QFETCH(QString, shown);
         Game game;
         QVERIFY(opened());
-        game.take(2);
-        game.trigger("mnuNew");
+        if (take)
+            game.take(2);
+        if (newMatch)
+            QVERIFY(testsupport::follow(game, Route::New));
         QAccessibleInterface* iface =
             QAccessible::queryAccessibleInterface(game.control<QLabel>("frmTallix", "lblDisplay"));
         QCOMPARE(iface->text(QAccessible::Name), QString("Status line"));
-        QCOMPARE(iface->textInterface()->characterCount(), 0);
-        QCOMPARE(iface->textInterface()->text(0, 0), QString());
+        QCOMPARE(iface->textInterface()->characterCount(), int(shown.size()));
+        QCOMPARE(iface->textInterface()->text(0, int(shown.size())), shown);
     }
 
     // A reader that keeps a label's text learns of each change.
