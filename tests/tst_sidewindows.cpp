@@ -389,8 +389,7 @@ private slots:
         QVERIFY(follow(game, Route::No));
         QCOMPARE(::textBox(game, "frmFragment1", "txtFragment1")->text().size(),
                  golden::window("frmFragment1").textLength);
-        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-        settle();
+        QVERIFY(follow(game, Route::Yes));
         QCOMPARE(game.visible(), (QStringList{"frmTallix", "frmFragment1"}));
         QCOMPARE(game.text("lblNumberLeft"), QString("25"));
     }

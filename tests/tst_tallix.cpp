@@ -285,8 +285,7 @@ private slots:
         const auto pick = game.state().MyPick;
         QVERIFY(pick != 0);
         QCOMPARE(game.form("frmRules").isVisible(), rulesOpen);
-        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-        settle();
+        QVERIFY(follow(game, Route::Yes));
         QVERIFY(!game.ended());
         QVERIFY(oldMain.isNull());
         QCOMPARE(game.board(), testsupport::freshMatch(pick));
@@ -608,8 +607,7 @@ private slots:
         Game game;
         game.playToVerdict();
         game.boxes.take();
-        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-        testsupport::settle();
+        QVERIFY(follow(game, Route::Yes));
         setPosition(game, 2, 11, 12);
         QCOMPARE(game.takeButtonsEnabled(), (QList<bool>{true, true, false, false}));
     }
