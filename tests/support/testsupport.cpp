@@ -177,9 +177,9 @@ QStringList visibleForms(const ui::Session& session)
     return visible;
 }
 
-} // namespace testsupport
-
-char* QTest::toString(const testsupport::Box& box)
+char* toString(const Box& box)
 {
     return QTest::toString(QStringLiteral("[%1] %2").arg(box.title, box.text));
 }
+
+} // namespace testsupport

@@ -26,6 +26,9 @@ struct Box
     bool operator==(const Box&) const = default;
 };
 
+// For QCOMPARE, which finds it by the type's namespace.
+char* toString(const Box& box);
+
 // Answers every modal message box as a player would, by pressing its OK button, and keeps what
 // each one said. Armed before the event that may bring one up, it never lets a test hang.
 class BoxAnswerer : public QObject
@@ -97,7 +100,3 @@ QStringList visibleForms(const ui::Session& session);
 } // namespace testsupport
 
 Q_DECLARE_METATYPE(testsupport::Frame)
-
-namespace QTest {
-char* toString(const testsupport::Box& box);
-}
