@@ -96,14 +96,27 @@ QList<bool> Game::takeButtonsEnabled()
 
 Board Game::board()
 {
-    return {text("lblNumberLeft"), text("lblMe"),  text("lblYou"), text("lblDisplay"),
-            takeButtonsEnabled(),  state().MyPick, visible(),      loaded()};
+    return {.left = text("lblNumberLeft"),
+            .mine = text("lblMe"),
+            .yours = text("lblYou"),
+            .status = text("lblDisplay"),
+            .takes = takeButtonsEnabled(),
+            .pick = state().MyPick,
+            .visible = visible(),
+            .loaded = loaded()};
 }
 
 Board freshMatch(int pick)
 {
     const QStringList main{tallixName()};
-    return {"25", "0", "0", "", {true, true, true, true}, pick, main, main};
+    return {.left = "25",
+            .mine = "0",
+            .yours = "0",
+            .status = "",
+            .takes = {true, true, true, true},
+            .pick = pick,
+            .visible = main,
+            .loaded = main};
 }
 
 void Game::take(int count)

@@ -104,19 +104,26 @@ Frame frameOf(const ui::Window& window)
 {
     const Qt::WindowFlags flags = window.windowFlags();
     const QIcon icon = window.windowIcon();
-    return {window.objectName(),
-            window.windowTitle(),
-            window.client()->size(),
-            bool(flags & Qt::WindowMinimizeButtonHint),
-            bool(flags & Qt::WindowMaximizeButtonHint),
-            bool(flags & Qt::WindowCloseButtonHint),
-            window.minimumSize() == window.maximumSize(),
-            !icon.pixmap(16).isNull() && !icon.pixmap(32).isNull()};
+    return {.name = window.objectName(),
+            .caption = window.windowTitle(),
+            .client = window.client()->size(),
+            .minimize = bool(flags & Qt::WindowMinimizeButtonHint),
+            .maximize = bool(flags & Qt::WindowMaximizeButtonHint),
+            .close = bool(flags & Qt::WindowCloseButtonHint),
+            .fixed = window.minimumSize() == window.maximumSize(),
+            .icon = !icon.pixmap(16).isNull() && !icon.pixmap(32).isNull()};
 }
 
 Frame fixedFrame(const QString& name, const QString& caption, QSize client, bool minimize)
 {
-    return {name, caption, client, minimize, false, true, true, true};
+    return {.name = name,
+            .caption = caption,
+            .client = client,
+            .minimize = minimize,
+            .maximize = false,
+            .close = true,
+            .fixed = true,
+            .icon = true};
 }
 
 char* toString(const Frame& frame)
