@@ -18,11 +18,6 @@ using testsupport::settle;
 
 namespace {
 
-void openAll(Game& game)
-{
-    game.openEveryWindow();
-}
-
 double luminance(const QColor& colour)
 {
     auto channel = [](double c) {
@@ -148,7 +143,7 @@ private slots:
     {
         QFETCH(QString, form);
         Game game;
-        openAll(game);
+        game.openEveryWindow();
         const QIcon icon = game.form(form).window()->windowIcon();
         for (int size : {16, 32}) {
             for (double ratio : {1.0, 1.5, 2.0, 1.5, 1.0}) {
@@ -180,7 +175,7 @@ private slots:
     {
         QFETCH(QString, form);
         Game game;
-        openAll(game);
+        game.openEveryWindow();
         QWidget* client = game.form(form).window()->client();
         int checked = 0;
         for (QWidget* widget : client->findChildren<QWidget*>()) {
@@ -220,7 +215,7 @@ private slots:
         if (dark)
             QApplication::setPalette(darkPalette());
         Game game;
-        openAll(game);
+        game.openEveryWindow();
         for (const char* name : {"lblNumberLeft", "Label1", "Label2"}) {
             QWidget* label = game.control<QWidget>("frmTallix", name);
             const QPalette& palette = label->palette();
