@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader is told while a blind player plays: one sentence after every turn, at the
-// end of a match and at a new one, and what each label of the board shows.
+// end of a match and at a new one, what each label of the board shows, and the names, roles and
+// descriptions of every window and control.
 #include "support/game.h"
+#include "support/golden.h"
 #include "support/platform.h"
+#include "support/routes.h"
 #include "ui/controls.h"
 
 #include <QAccessible>
@@ -20,6 +23,7 @@
 #include <optional>
 
 using testsupport::Game;
+using testsupport::Route;
 
 namespace {
 
@@ -215,34 +219,45 @@ private slots:
         QCOMPARE(game.boxes.take().size(), over ? 1 : 0);
     }
 
-    // A whole match through the real buttons: each take is announced once, with the numbers the
-    // board shows; a button that cannot be pressed announces nothing.
+    // A whole match through the real buttons, the player taking one each turn: each take is
+    // announced once, with the numbers the board shows; a button that cannot be pressed
+    // announces nothing.
     void wholeMatch()
     {
+        struct Turn
+        {
+            const char* left;
+            const char* mine;
+            const char* yours;
+            const char* sentence;
+        };
+        const Turn script[] = {
+            {"23", "1", "1", "You took 1. I took 1. 23 left. Me 1, you 1. Your turn."},
+            {"19", "4", "2", "You took 1. I took 3. 19 left. Me 4, you 2. Your turn."},
+            {"17", "5", "3", "You took 1. I took 1. 17 left. Me 5, you 3. Your turn."},
+            {"13", "8", "4", "You took 1. I took 3. 13 left. Me 8, you 4. Your turn."},
+            {"11", "9", "5", "You took 1. I took 1. 11 left. Me 9, you 5. Your turn."},
+            {"7", "12", "6", "You took 1. I took 3. 7 left. Me 12, you 6. Your turn."},
+            {"5", "13", "7", "You took 1. I took 1. 5 left. Me 13, you 7. Your turn."},
+            {"1", "16", "8", "You took 1. I took 3. 1 left. Me 16, you 8. Your turn."},
+            {"0", "16", "9", "You took 1. 0 left. Me 16, you 9."},
+        };
         Game game;
         QVERIFY(opened());
-        int turns = 0;
-        while (game.main().isVisible()) {
+        for (const Turn& turn : script) {
+            QVERIFY(game.main().isVisible());
             const qsizetype before = heard.size();
-            const int mine = game.text("lblMe").toInt();
             game.take(1);
             QCOMPARE(heard.size(), before + 1);
-            QString expected = QStringLiteral("You took 1.");
-            if (const int took = game.text("lblMe").toInt() - mine; took > 0)
-                expected += QStringLiteral(" I took %1.").arg(took);
-            expected +=
-                QStringLiteral(" %1 left. Me %2, you %3.")
-                    .arg(game.text("lblNumberLeft"), game.text("lblMe"), game.text("lblYou"));
-            if (game.state().SticksLeft > 0)
-                expected += QStringLiteral(" Your turn.");
-            QCOMPARE(heard.back().sentence, expected);
-            ++turns;
-            QVERIFY(turns <= 25);
+            QCOMPARE(heard.back().sentence, QString(turn.sentence));
+            QCOMPARE(game.text("lblNumberLeft"), QString(turn.left));
+            QCOMPARE(game.text("lblMe"), QString(turn.mine));
+            QCOMPARE(game.text("lblYou"), QString(turn.yours));
         }
+        QVERIFY(!game.main().isVisible());
         QCOMPARE(game.boxes.take().size(), 1);
-        QCOMPARE(game.text("lblNumberLeft"), QString("0"));
         const qsizetype atEnd = heard.size();
-        QCOMPARE(atEnd, turns);
+        QCOMPARE(atEnd, qsizetype(std::size(script)));
         // The hidden window's buttons are all disabled: no more turns, no more sentences.
         for (const char* name : {"cmd1", "cmd2", "cmd3", "cmd4"})
             QTest::mouseClick(game.control<QPushButton>("frmTallix", name), Qt::LeftButton);
@@ -267,31 +282,22 @@ private slots:
 
     void newMatchIsAnnounced_data()
     {
-        QTest::addColumn<QString>("route");
-        QTest::newRow("F1") << "F1";
-        QTest::newRow("menu New") << "menu";
-        QTest::newRow("YES") << "YES";
+        QTest::addColumn<Route>("route");
+        // A shortcut reaches only the active window.
+        QTest::newRow("F1") << Route::NewKey;
+        QTest::newRow("menu New") << Route::New;
+        QTest::newRow("YES") << Route::Yes;
     }
     void newMatchIsAnnounced()
     {
-        QFETCH(QString, route);
+        QFETCH(Route, route);
         Game game;
         QVERIFY(opened());
         game.take(2);
-        if (route == "F1") {
-            // A shortcut reaches only the active window.
-            ACTIVATE_OR_SKIP(game.main().window());
-            QTest::keyClick(game.main().window(), Qt::Key_F1);
-            testsupport::settle();
-        } else if (route == "menu") {
-            game.trigger("mnuNew");
-        } else {
-            game.playToVerdict();
-            game.boxes.take();
-            heard.clear();
-            QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-            testsupport::settle();
-        }
+        testsupport::prepare(game, route);
+        const int pick = game.state().MyPick;
+        heard.clear();
+        FOLLOW_OR_SKIP(game, route);
         // Once the window shown again has been presented.
         QVERIFY(QTest::qWaitFor([] { return sentences().contains(newMatch()); }));
         testsupport::settle();
@@ -299,7 +305,7 @@ private slots:
         QCOMPARE(sentences().count(newMatch()), 1);
         QVERIFY(heard.back().windowShown);
         QVERIFY(!heard.back().assertive);
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+        QCOMPARE(game.board(), testsupport::freshMatch(pick));
     }
 
     // What speaks is not seen, takes no focus or click, and is no control of the window's layout:
@@ -384,6 +390,108 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 
+    void controlsSpeak_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        // The description is the control's tool tip; the name, where none is given here, its
+        // caption. The main window's labels are read in labelsReadWhatTheyShow.
+        struct Row
+        {
+            const char* tag;
+            const char* form;
+            const char* control;
+            QAccessible::Role role;
+            const char* name = nullptr;
+        };
+        constexpr QAccessible::Role button = QAccessible::Button;
+        constexpr QAccessible::Role text = QAccessible::StaticText;
+        constexpr QAccessible::Role edit = QAccessible::EditableText;
+        const Row rows[] = {
+            {"cmd1", "frmTallix", "cmd1", button},
+            {"cmd4", "frmTallix", "cmd4", button},
+            {"YES", "frmPlayAgain", "cmdYes", button},
+            {"NO", "frmPlayAgain", "cmdNo", button},
+            {"Play again?", "frmPlayAgain", "Label1", text},
+            {"rules text", "frmRules", "txtRules", edit, "Rules"},
+            {"Let's Go!", "frmRules", "cmdLetsgo", button},
+            {"verse 1", "frmFragment1", "txtFragment1", edit, "Verse"},
+            {"See Ya!", "frmFragment1", "cmdSeeya", button},
+            {"Goodbye 2", "frmFragment2", "cmdGoodbye", button},
+            {"R.I.P", "frmFragment3", "Command1", button},
+            {"Goodbye 4", "frmFragment4", "cmdGoodbye", button},
+            {"verse 5", "frmFragment5", "txtFragment5", edit, "Verse"},
+            {"Farewell", "frmFragment5", "cmdFarewell", button},
+        };
+        for (const Row& row : rows) {
+            const golden::Control expected = golden::control(row.form, row.control);
+            QTest::addRow("%s", row.tag)
+                << row.form << row.control << int(row.role)
+                << (row.name ? row.name : expected.caption) << expected.toolTip;
+        }
+    }
+    void controlsSpeak()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        Game game;
+        game.openEveryWindow();
+        QWidget* widget = game.form(form).control<QWidget>(control.toLatin1().constData());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(iface);
+        QCOMPARE(int(iface->role()), role);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        if (role == QAccessible::EditableText) {
+            QAccessibleTextInterface* text = iface->textInterface();
+            QVERIFY(text);
+            QVERIFY(text->characterCount() > 100);
+            QVERIFY(iface->state().readOnly);
+        }
+    }
+
+    void windowsSpeakTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        for (const QString& name : testsupport::formNames())
+            QTest::addRow("%s", qPrintable(name)) << name << golden::window(name).caption;
+    }
+    void windowsSpeakTheirCaptions()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        Game game;
+        game.openEveryWindow();
+        QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(game.form(form).window());
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), caption);
+    }
+
+    void disabledTakeButtonsAreUnavailable()
+    {
+        Game game;
+        game.state().SticksLeft = 2;
+        game.state().MyTotal = 23;
+        game.main().offerTakes();
+        const QList<bool> unavailable = {false, false, true, true};
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray name = "cmd" + QByteArray::number(i + 1);
+            QCOMPARE(bool(QAccessible::queryAccessibleInterface(
+                              game.control<QWidget>("frmTallix", name.constData()))
+                              ->state()
+                              .disabled),
+                     unavailable[i]);
+        }
+    }
+
     // Each label reads as what it is and gives what it shows as its text.
     void labelsReadWhatTheyShow_data()
     {
@@ -422,7 +530,8 @@ private slots:
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         QCOMPARE(iface->role(), QAccessible::StaticText);
         QCOMPARE(iface->text(QAccessible::Name), name);
-        QCOMPARE(iface->text(QAccessible::Description), widget->toolTip());
+        QCOMPARE(iface->text(QAccessible::Description),
+                 QString(golden::control("frmTallix", label).toolTip));
         QAccessibleTextInterface* text = iface->textInterface();
         QVERIFY(text);
         QCOMPARE(text->characterCount(), int(shown.size()));
@@ -444,18 +553,33 @@ private slots:
         }
     }
 
-    // The status line is empty at a new match, and keeps its name.
-    void emptyStatusLine()
+    // The status line keeps its name whatever it shows, and gives what it shows as its text: it
+    // is empty at a new match.
+    void statusLine_data()
     {
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<bool>("newMatch");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("opening") << false << false << "";
+        QTest::newRow("after a take") << true << false << "I took 4. It is your turn";
+        QTest::newRow("new match") << true << true << "";
+    }
+    void statusLine()
+    {
+        QFETCH(bool, take);
+        QFETCH(bool, newMatch);
+        QFETCH(QString, shown);
         Game game;
         QVERIFY(opened());
-        game.take(2);
-        game.trigger("mnuNew");
+        if (take)
+            game.take(2);
+        if (newMatch)
+            QVERIFY(testsupport::follow(game, Route::New));
         QAccessibleInterface* iface =
             QAccessible::queryAccessibleInterface(game.control<QLabel>("frmTallix", "lblDisplay"));
         QCOMPARE(iface->text(QAccessible::Name), QString("Status line"));
-        QCOMPARE(iface->textInterface()->characterCount(), 0);
-        QCOMPARE(iface->textInterface()->text(0, 0), QString());
+        QCOMPARE(iface->textInterface()->characterCount(), int(shown.size()));
+        QCOMPARE(iface->textInterface()->text(0, int(shown.size())), shown);
     }
 
     // A reader that keeps a label's text learns of each change.

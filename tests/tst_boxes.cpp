@@ -2,6 +2,7 @@
 // Every message box belongs to the window whose event raised it, shows its whole title, and
 // leaves the keyboard with a window of the game that is still shown.
 #include "support/game.h"
+#include "support/routes.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -80,7 +81,8 @@ void showFragment(Game& game, int number)
     QVERIFY(QTest::qWaitForWindowExposed(game.form(name).window()));
 }
 
-enum class Route { ComputerWins, PlayerWins, RangeFailure, Closing };
+// What raises the box.
+enum class Cause { ComputerWins, PlayerWins, RangeFailure, Closing };
 
 // A window with nothing in it, for what the services do apart from the game.
 class Plain : public ui::Form
@@ -103,50 +105,50 @@ class TestBoxes : public QObject
 private slots:
     void everyBoxBelongsToItsWindowAndShowsItsTitle_data()
     {
-        QTest::addColumn<Route>("route");
+        QTest::addColumn<Cause>("cause");
         QTest::addColumn<int>("fragment");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("owner");
-        QTest::newRow("computer wins") << Route::ComputerWins << 0 << "GameOver"
+        QTest::newRow("computer wins") << Cause::ComputerWins << 0 << "GameOver"
                                        << "frmTallix";
-        QTest::newRow("player wins") << Route::PlayerWins << 0 << "You are a genius!"
+        QTest::newRow("player wins") << Cause::PlayerWins << 0 << "You are a genius!"
                                      << "frmTallix";
-        QTest::newRow("range failure") << Route::RangeFailure << 0 << "Tallix with Orvane!"
+        QTest::newRow("range failure") << Cause::RangeFailure << 0 << "Tallix with Orvane!"
                                        << "frmTallix";
-        QTest::newRow("closing 1") << Route::Closing << 1 << "What's your problem?"
+        QTest::newRow("closing 1") << Cause::Closing << 1 << "What's your problem?"
                                    << "frmFragment1";
-        QTest::newRow("closing 2") << Route::Closing << 2 << "Mystery of the missing fragments"
+        QTest::newRow("closing 2") << Cause::Closing << 2 << "Mystery of the missing fragments"
                                    << "frmFragment2";
-        QTest::newRow("closing 3") << Route::Closing << 3 << "Fragments one to three"
+        QTest::newRow("closing 3") << Cause::Closing << 3 << "Fragments one to three"
                                    << "frmFragment3";
-        QTest::newRow("closing 4") << Route::Closing << 4 << "Fragment the fourth"
+        QTest::newRow("closing 4") << Cause::Closing << 4 << "Fragment the fourth"
                                    << "frmFragment4";
-        QTest::newRow("closing 5") << Route::Closing << 5 << "Fragment the fifth"
+        QTest::newRow("closing 5") << Cause::Closing << 5 << "Fragment the fifth"
                                    << "frmFragment5";
     }
     void everyBoxBelongsToItsWindowAndShowsItsTitle()
     {
-        QFETCH(Route, route);
+        QFETCH(Cause, cause);
         QFETCH(int, fragment);
         Game game;
         QVERIFY(QTest::qWaitForWindowExposed(game.main().window()));
         BoxWatcher watcher;
         match::Match& state = game.state();
-        switch (route) {
-        case Route::ComputerWins:
+        switch (cause) {
+        case Cause::ComputerWins:
             game.playToVerdict();
             break;
-        case Route::PlayerWins:
+        case Cause::PlayerWins:
             state.SticksLeft = 1;
             state.YourTotal = 13;
             state.MyTotal = 11;
             game.take(1);
             break;
-        case Route::RangeFailure:
+        case Cause::RangeFailure:
             state.YourTotal = 254;
             game.take(4);
             break;
-        case Route::Closing:
+        case Cause::Closing:
             showFragment(game, fragment);
             testsupport::requestClose(
                 game.form(QStringLiteral("frmFragment%1").arg(fragment)).window());
@@ -286,13 +288,11 @@ private slots:
         game.boxes.take();
         settle();
         if (route == 1) {
-            QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdNo"), Qt::LeftButton);
-            settle();
+            QVERIFY(follow(game, testsupport::Route::No));
             QVERIFY(testsupport::activate(game.form("frmFragment1").window()));
             testsupport::requestClose(game.form("frmFragment1").window());
         } else if (route == 2) {
-            QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-            settle();
+            QVERIFY(follow(game, testsupport::Route::Yes));
             QVERIFY(testsupport::activate(game.main().window()));
             game.main().messageBox("text", "title");
         }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// What a desktop user relies on beyond the game itself: screen readers, the keyboard, icons at
-// any scale, and legible colours in light and dark palettes.
+// What a desktop user relies on beyond the game itself: window frames, the keyboard, icons at any
+// scale, and legible colours in light and dark palettes.
 #include "support/game.h"
 #include "support/golden.h"
 #include "support/platform.h"
+#include "support/routes.h"
 #include "ui/controls.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,16 +17,6 @@ using testsupport::Game;
 using testsupport::settle;
 
 namespace {
-
-void openAll(Game& game)
-{
-    game.openEveryWindow();
-}
-
-QAccessibleInterface* accessible(QObject* object)
-{
-    return QAccessible::queryAccessibleInterface(object);
-}
 
 double luminance(const QColor& colour)
 {
@@ -63,122 +53,27 @@ class TestDesktop : public QObject
     Q_OBJECT
 
 private slots:
-    void controlsSpeak_data()
+    // Each window as the player first reaches it: its caption and client area, a fixed border,
+    // its boxes and icon, and centred on the screen.
+    void windowFrames_data()
     {
         QTest::addColumn<QString>("form");
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("role");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("description");
-        // The description is the control's tool tip; the name, where none is given here, its
-        // caption. The labels show the game once everything is open.
-        struct Row
-        {
-            const char* tag;
-            const char* form;
-            const char* control;
-            QAccessible::Role role;
-            const char* name = nullptr;
-        };
-        constexpr QAccessible::Role button = QAccessible::Button;
-        constexpr QAccessible::Role text = QAccessible::StaticText;
-        constexpr QAccessible::Role edit = QAccessible::EditableText;
-        const Row rows[] = {
-            {"cmd1", "frmTallix", "cmd1", button},
-            {"cmd4", "frmTallix", "cmd4", button},
-            {"pile", "frmTallix", "lblNumberLeft", text, "Matchsticks left"},
-            {"my total", "frmTallix", "lblMe", text, "My total"},
-            {"your total", "frmTallix", "lblYou", text, "Your total"},
-            {"status", "frmTallix", "lblDisplay", text, "Status line"},
-            {"ME", "frmTallix", "Label1", text},
-            {"YOU", "frmTallix", "Label2", text},
-            {"YES", "frmPlayAgain", "cmdYes", button},
-            {"NO", "frmPlayAgain", "cmdNo", button},
-            {"Play again?", "frmPlayAgain", "Label1", text},
-            {"rules text", "frmRules", "txtRules", edit, "Rules"},
-            {"Let's Go!", "frmRules", "cmdLetsgo", button},
-            {"verse 1", "frmFragment1", "txtFragment1", edit, "Verse"},
-            {"See Ya!", "frmFragment1", "cmdSeeya", button},
-            {"Goodbye 2", "frmFragment2", "cmdGoodbye", button},
-            {"R.I.P", "frmFragment3", "Command1", button},
-            {"Goodbye 4", "frmFragment4", "cmdGoodbye", button},
-            {"verse 5", "frmFragment5", "txtFragment5", edit, "Verse"},
-            {"Farewell", "frmFragment5", "cmdFarewell", button},
-        };
-        for (const Row& row : rows) {
-            const golden::Control expected = golden::control(row.form, row.control);
-            QTest::addRow("%s", row.tag)
-                << row.form << row.control << int(row.role)
-                << (row.name ? row.name : expected.caption) << expected.toolTip;
+        QTest::addColumn<testsupport::Frame>("frame");
+        for (const golden::Window& w : golden::windows()) {
+            QTest::addRow("%s", w.name)
+                << w.name
+                << testsupport::fixedFrame(w.name, w.caption, w.client.toPixels(), w.minimize);
         }
     }
-    void controlsSpeak()
+    void windowFrames()
     {
         QFETCH(QString, form);
-        QFETCH(QString, control);
-        QFETCH(int, role);
-        QFETCH(QString, name);
-        QFETCH(QString, description);
         Game game;
-        openAll(game);
-        QWidget* widget = game.form(form).control<QWidget>(control.toLatin1().constData());
-        QAccessibleInterface* iface = accessible(widget);
-        QVERIFY(iface);
-        QCOMPARE(int(iface->role()), role);
-        QCOMPARE(iface->text(QAccessible::Name), name);
-        QCOMPARE(iface->text(QAccessible::Description), description);
-        if (role == QAccessible::EditableText) {
-            QAccessibleTextInterface* text = iface->textInterface();
-            QVERIFY(text);
-            QVERIFY(text->characterCount() > 100);
-            QVERIFY(iface->state().readOnly);
-        }
-    }
-
-    void windowsSpeakTheirCaptions_data()
-    {
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<QString>("caption");
-        for (const QString& name : testsupport::formNames())
-            QTest::addRow("%s", qPrintable(name)) << name << golden::window(name).caption;
-    }
-    void windowsSpeakTheirCaptions()
-    {
-        QFETCH(QString, form);
-        QFETCH(QString, caption);
-        Game game;
-        openAll(game);
-        QAccessibleInterface* iface = accessible(game.form(form).window());
-        QCOMPARE(iface->role(), QAccessible::Window);
-        QCOMPARE(iface->text(QAccessible::Name), caption);
-    }
-
-    // The status line keeps its name whatever it shows; its text is read through its text.
-    void statusLineName()
-    {
-        Game game;
-        QWidget* status = game.control<QWidget>("frmTallix", "lblDisplay");
-        QCOMPARE(accessible(status)->text(QAccessible::Name), QString("Status line"));
-        game.take(2);
-        QCOMPARE(accessible(status)->text(QAccessible::Name), QString("Status line"));
-        QCOMPARE(accessible(status)->textInterface()->text(0, 25),
-                 QString("I took 4. It is your turn"));
-    }
-
-    void disabledTakeButtonsAreUnavailable()
-    {
-        Game game;
-        game.state().SticksLeft = 2;
-        game.state().MyTotal = 23;
-        game.main().offerTakes();
-        const QList<bool> unavailable = {false, false, true, true};
-        for (int i = 0; i < 4; ++i) {
-            const QByteArray name = "cmd" + QByteArray::number(i + 1);
-            QCOMPARE(bool(accessible(game.control<QWidget>("frmTallix", name.constData()))
-                              ->state()
-                              .disabled),
-                     unavailable[i]);
-        }
+        QVERIFY(testsupport::reach(game, form));
+        ui::Window* window = game.form(form).window();
+        QVERIFY(window && window->isVisible());
+        QTEST(testsupport::frameOf(*window), "frame");
+        QVERIFY(testsupport::waitUntilCentred(window));
     }
 
     void menusOpenByAccessKeys_data()
@@ -248,7 +143,7 @@ private slots:
     {
         QFETCH(QString, form);
         Game game;
-        openAll(game);
+        game.openEveryWindow();
         const QIcon icon = game.form(form).window()->windowIcon();
         for (int size : {16, 32}) {
             for (double ratio : {1.0, 1.5, 2.0, 1.5, 1.0}) {
@@ -280,7 +175,7 @@ private slots:
     {
         QFETCH(QString, form);
         Game game;
-        openAll(game);
+        game.openEveryWindow();
         QWidget* client = game.form(form).window()->client();
         int checked = 0;
         for (QWidget* widget : client->findChildren<QWidget*>()) {
@@ -320,7 +215,7 @@ private slots:
         if (dark)
             QApplication::setPalette(darkPalette());
         Game game;
-        openAll(game);
+        game.openEveryWindow();
         for (const char* name : {"lblNumberLeft", "Label1", "Label2"}) {
             QWidget* label = game.control<QWidget>("frmTallix", name);
             const QPalette& palette = label->palette();

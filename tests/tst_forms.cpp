@@ -494,28 +494,9 @@ private slots:
         Probe& form = static_cast<Probe&>(session->form(name));
         form.show();
         ui::Window* window = form.window();
-        QCOMPARE(window->objectName(), name);
-        QCOMPARE(window->client()->size(), QSize(200, 100));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
-        const Qt::WindowFlags flags = window->windowFlags();
-        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), minimize);
-        QVERIFY(flags & Qt::WindowCloseButtonHint);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        // The whole window, with the frame a window manager adds once it is mapped, is centred
-        // (the offscreen platform draws a frame of 2 pixels that it does not centre).
-        // On Wayland the compositor places it.
-        if (ui::programPlacesWindows()) {
-            if (ui::windowManagerRuns())
-                QVERIFY(
-                    QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }));
-            const QPoint centre = window->screen()->availableGeometry().center();
-            QVERIFY(QTest::qWaitFor([&] {
-                const QPoint off = window->frameGeometry().center() - centre;
-                return qAbs(off.x()) <= 3 && qAbs(off.y()) <= 3;
-            }));
-        }
-        QVERIFY(!window->windowIcon().pixmap(32).isNull());
+        QCOMPARE(testsupport::frameOf(*window),
+                 testsupport::fixedFrame(name, "Probe", QSize(200, 100), minimize));
+        QVERIFY(testsupport::waitUntilCentred(window));
     }
 
     // A window larger than the screen's available area keeps its title bar on the screen: its
@@ -577,19 +558,11 @@ private slots:
                      qPrintable(QStringLiteral("at %1,%2")
                                     .arg(window->frameGeometry().x())
                                     .arg(window->frameGeometry().y())));
-            // Centred again, frame and all, as at its first show; one larger than the screen
-            // at the area's top-left corner.
-            const auto placedAgain = [&] {
-                const QRect frame = window->frameGeometry();
-                if (frame.width() > available.width() || frame.height() > available.height())
-                    return frame.topLeft() == available.topLeft();
-                const QPoint off = frame.center() - available.center();
-                return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
-            };
-            testsupport::waitUntil(placedAgain);
-            QVERIFY2(placedAgain(), qPrintable(QStringLiteral("at %1,%2")
-                                                   .arg(window->frameGeometry().x())
-                                                   .arg(window->frameGeometry().y())));
+            // Centred again, frame and all, as at its first show.
+            QVERIFY2(testsupport::waitUntilCentred(window),
+                     qPrintable(QStringLiteral("at %1,%2")
+                                    .arg(window->frameGeometry().x())
+                                    .arg(window->frameGeometry().y())));
         } else {
             testsupport::waitUntil([&] { return window->frameGeometry().topLeft() == moved; });
             QCOMPARE(window->frameGeometry().topLeft(), moved);

@@ -184,38 +184,40 @@ void TestRule::chooseTakeTable_data()
 {
     QTest::addColumn<int>("sticksLeft");
     QTest::addColumn<int>("yourTotal");
+    QTest::addColumn<int>("myTotal");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("cellPick");
     QTest::addColumn<int>("pick");
 
-    QTest::newRow("r0 odd") << 6 << 9 << 1;
-    QTest::newRow("r0 even: none") << 12 << 8 << untouched;
-    QTest::newRow("r1 odd") << 7 << 11 << 2;
-    QTest::newRow("r1 even") << 13 << 6 << 1;
-    QTest::newRow("r2 odd") << 14 << 5 << 3;
-    QTest::newRow("r2 even") << 8 << 10 << 1;
-    QTest::newRow("r3 odd") << 9 << 7 << 4;
-    QTest::newRow("r3 even") << 15 << 4 << 2;
-    QTest::newRow("r4 odd") << 16 << 3 << 4;
-    QTest::newRow("r4 even") << 10 << 8 << 3;
-    QTest::newRow("r5 odd: none") << 5 << 13 << untouched;
-    QTest::newRow("r5 even") << 11 << 6 << 4;
+    // MyTotal of the other parity, so reading it instead would give the other column.
+    QTest::newRow("r0 odd") << 6 << 9 << 2 << "ChooseTake r=0 odd" << 1 << 1;
+    QTest::newRow("r0 even: none") << 12 << 8 << 1 << "ChooseTake r=0 even" << 0 << untouched;
+    QTest::newRow("r1 odd") << 7 << 11 << 2 << "ChooseTake r=1 odd" << 2 << 2;
+    QTest::newRow("r1 even") << 13 << 6 << 1 << "ChooseTake r=1 even" << 1 << 1;
+    QTest::newRow("r2 odd") << 14 << 5 << 2 << "ChooseTake r=2 odd" << 3 << 3;
+    QTest::newRow("r2 even") << 8 << 10 << 1 << "ChooseTake r=2 even" << 1 << 1;
+    QTest::newRow("r3 odd") << 9 << 7 << 2 << "ChooseTake r=3 odd" << 4 << 4;
+    QTest::newRow("r3 even") << 15 << 4 << 1 << "ChooseTake r=3 even" << 2 << 2;
+    QTest::newRow("r4 odd") << 16 << 3 << 2 << "ChooseTake r=4 odd" << 4 << 4;
+    QTest::newRow("r4 even") << 10 << 8 << 1 << "ChooseTake r=4 even" << 3 << 3;
+    QTest::newRow("r5 odd: none") << 5 << 13 << 2 << "ChooseTake r=5 odd" << 0 << untouched;
+    QTest::newRow("r5 even") << 11 << 6 << 1 << "ChooseTake r=5 even" << 4 << 4;
 }
 
 void TestRule::chooseTakeTable()
 {
     QFETCH(int, sticksLeft);
     QFETCH(int, yourTotal);
-    QFETCH(int, pick);
+    QFETCH(int, myTotal);
 
-    // MyTotal of the other parity, so reading it instead would give the other column.
-    Match m = state(sticksLeft, yourTotal, yourTotal % 2 == 0 ? 1 : 2);
+    Match m = state(sticksLeft, yourTotal, myTotal);
     const RuleCell cell = m.chooseTakeCell();
     m.ChooseTake();
 
-    QCOMPARE(m.MyPick, pick);
+    QTEST(int(m.MyPick), "pick");
     QCOMPARE(cell.table, RuleCell::Table::ChooseTake);
-    QCOMPARE(cell.row, sticksLeft % 6);
-    QCOMPARE(cell.odd, yourTotal % 2 == 1);
-    QCOMPARE(cell.pick, pick == untouched ? 0 : pick);
+    QTEST(cellName(cell), "cell");
+    QTEST(int(cell.pick), "cellPick");
     QCOMPARE(m.SticksLeft, sticksLeft);
 }
 
@@ -251,37 +253,37 @@ void TestRule::fourleftTable_data()
 {
     QTest::addColumn<int>("sticksLeft");
     QTest::addColumn<int>("myTotal");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("cellPick");
     QTest::addColumn<int>("pick");
 
-    QTest::newRow("1 odd") << 1 << 13 << 1;
-    QTest::newRow("1 even") << 1 << 14 << 1;
-    QTest::newRow("2 odd") << 2 << 11 << 1;
-    QTest::newRow("2 even") << 2 << 12 << 2;
-    QTest::newRow("3 odd") << 3 << 9 << 3;
-    QTest::newRow("3 even") << 3 << 10 << 2;
-    QTest::newRow("4 odd") << 4 << 7 << 3;
-    QTest::newRow("4 even") << 4 << 8 << 4;
-    QTest::newRow("0: none") << 0 << 12 << untouched;
-    QTest::newRow("5: none") << 5 << 11 << untouched;
-    QTest::newRow("-1: none") << -1 << 12 << untouched;
+    QTest::newRow("1 odd") << 1 << 13 << "Fourleft 1 odd" << 1 << 1;
+    QTest::newRow("1 even") << 1 << 14 << "Fourleft 1 even" << 1 << 1;
+    QTest::newRow("2 odd") << 2 << 11 << "Fourleft 2 odd" << 1 << 1;
+    QTest::newRow("2 even") << 2 << 12 << "Fourleft 2 even" << 2 << 2;
+    QTest::newRow("3 odd") << 3 << 9 << "Fourleft 3 odd" << 3 << 3;
+    QTest::newRow("3 even") << 3 << 10 << "Fourleft 3 even" << 2 << 2;
+    QTest::newRow("4 odd") << 4 << 7 << "Fourleft 4 odd" << 3 << 3;
+    QTest::newRow("4 even") << 4 << 8 << "Fourleft 4 even" << 4 << 4;
+    QTest::newRow("0: none") << 0 << 12 << "Fourleft 0 even" << 0 << untouched;
+    QTest::newRow("5: none") << 5 << 11 << "Fourleft 5 odd" << 0 << untouched;
+    QTest::newRow("-1: none") << -1 << 12 << "Fourleft -1 even" << 0 << untouched;
 }
 
 void TestRule::fourleftTable()
 {
     QFETCH(int, sticksLeft);
     QFETCH(int, myTotal);
-    QFETCH(int, pick);
 
     // YourTotal held odd throughout: only MyTotal's parity may move the pick.
     Match m = state(sticksLeft, 11, myTotal);
     const RuleCell cell = m.fourleftCell();
     m.Fourleft();
 
-    QCOMPARE(m.MyPick, pick);
+    QTEST(int(m.MyPick), "pick");
     QCOMPARE(cell.table, RuleCell::Table::Fourleft);
-    QCOMPARE(cell.row, sticksLeft);
-    QCOMPARE(cell.odd, myTotal % 2 == 1);
-    QCOMPARE(cell.pick, pick == untouched ? 0 : pick);
+    QTEST(cellName(cell), "cell");
+    QTEST(int(cell.pick), "cellPick");
 }
 
 void TestRule::turn_data()

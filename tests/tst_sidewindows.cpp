@@ -3,6 +3,7 @@
 #include "support/game.h"
 #include "support/golden.h"
 #include "support/platform.h"
+#include "support/routes.h"
 #include "ui/controls.h"
 #include "windows/frmfragment.h"
 
@@ -11,58 +12,12 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <map>
-
 using testsupport::Box;
 using testsupport::Game;
+using testsupport::Route;
 using testsupport::settle;
 
 namespace {
-
-enum class Route { No, End, EndKey, Label, PlayAgainDblClick, Fragment4DblClick };
-
-// Free areas, clear of every control.
-const QPoint playAgainFree(150, 97);
-const QPoint fragment4Free(50, 140);
-
-// Brings the game to where the route starts, without following it.
-void prepare(Game& game, Route route)
-{
-    if (route == Route::End || route == Route::EndKey)
-        return;
-    game.playToVerdict();
-    game.boxes.take();
-    if (route == Route::Fragment4DblClick) {
-        testsupport::doubleClick(game.form("frmPlayAgain").window()->client(), playAgainFree);
-        settle();
-    }
-}
-
-void follow(Game& game, Route route)
-{
-    switch (route) {
-    case Route::No:
-        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdNo"), Qt::LeftButton);
-        break;
-    case Route::End:
-        game.trigger("mnuEnd");
-        break;
-    case Route::EndKey:
-        ACTIVATE_OR_SKIP(game.main().window());
-        QTest::keyClick(game.main().window(), Qt::Key_F9);
-        break;
-    case Route::Label:
-        testsupport::click(game.form("frmPlayAgain").window()->client(), QPoint(150, 24));
-        break;
-    case Route::PlayAgainDblClick:
-        testsupport::doubleClick(game.form("frmPlayAgain").window()->client(), playAgainFree);
-        break;
-    case Route::Fragment4DblClick:
-        testsupport::doubleClick(game.form("frmFragment4").window()->client(), fragment4Free);
-        break;
-    }
-    settle();
-}
 
 ui::TextBox* textBox(Game& game, const QString& form, const QString& name)
 {
@@ -82,25 +37,7 @@ int strayBreaks(const QString& text)
 
 const golden::Window goldenRules = golden::window("frmRules");
 
-// How a player reaches each fragment window.
-Route routeTo(const QString& form)
-{
-    static const std::map<QString, Route> routes = {
-        {"frmFragment1", Route::No},
-        {"frmFragment2", Route::End},
-        {"frmFragment3", Route::Label},
-        {"frmFragment4", Route::PlayAgainDblClick},
-        {"frmFragment5", Route::Fragment4DblClick},
-    };
-    const auto it = routes.find(form);
-    if (it == routes.end())
-        qFatal("no route to %s", qPrintable(form));
-    return it->second;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Route)
 
 class TestSideWindows : public QObject
 {
@@ -110,9 +47,6 @@ class TestSideWindows : public QObject
     {
         QTest::addColumn<Route>("route");
         QTest::addColumn<QString>("form");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QSize>("client");
-        QTest::addColumn<bool>("minimize");
         QTest::addColumn<QString>("textBox");
         QTest::addColumn<QRect>("textBoxBox");
         QTest::addColumn<QString>("button");
@@ -138,10 +72,10 @@ class TestSideWindows : public QObject
             const golden::Control& text = golden::first(w, golden::Kind::TextBox);
             const golden::Control& button = golden::first(w, golden::Kind::Button);
             QTest::addRow("%s", w.name)
-                << routeTo(w.name) << w.name << w.caption << w.client.toPixels() << w.minimize
-                << text.name << text.box.toPixels() << button.name << button.caption
-                << button.box.toPixels() << w.textLength << w.lines << w.firstLine << w.lastLine
-                << w.closing.title << golden::shown(w.closing.text) << w.closingEnds;
+                << *testsupport::routeTo(w.name) << w.name << text.name << text.box.toPixels()
+                << button.name << button.caption << button.box.toPixels() << w.textLength << w.lines
+                << w.firstLine << w.lastLine << w.closing.title << golden::shown(w.closing.text)
+                << w.closingEnds;
             rows.append(w.name);
         }
         QCOMPARE(rows, expected);
@@ -179,12 +113,6 @@ private slots:
         game.trigger("mnuGame");
         ui::Form& form = game.form("frmRules");
         QVERIFY(form.isVisible());
-        QCOMPARE(form.window()->windowTitle(), QString(goldenRules.caption));
-        QCOMPARE(form.window()->client()->size(), goldenRules.client.toPixels());
-        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint),
-                 goldenRules.minimize);
-        QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!form.window()->windowIcon().pixmap(16).isNull());
         ui::TextBox* box = textBox(game, "frmRules", "txtRules");
         QCOMPARE(box->geometry(), golden::control("frmRules", "txtRules").box.toPixels());
         QVERIFY(box->isReadOnly());
@@ -228,31 +156,26 @@ private slots:
 
     void rulesClose_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Let's Go!") << "letsgo";
-        QTest::newRow("close box") << "closebox";
-        QTest::newRow("New") << "new";
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("Let's Go!") << Route::LetsGo << "23";
+        QTest::newRow("close box") << Route::RulesCloseBox << "23";
+        QTest::newRow("New") << Route::New << "25";
     }
     void rulesClose()
     {
-        QFETCH(QString, how);
+        QFETCH(Route, route);
         Game game;
         game.take(1);
-        game.trigger("mnuGame");
+        QVERIFY(follow(game, Route::Rules));
         QPointer<QWidget> old = game.form("frmRules").window();
-        if (how == "letsgo")
-            QTest::mouseClick(game.control<QPushButton>("frmRules", "cmdLetsgo"), Qt::LeftButton);
-        else if (how == "closebox")
-            testsupport::requestClose(old);
-        else
-            game.trigger("mnuNew");
-        settle();
+        QVERIFY(follow(game, route));
         QVERIFY(!game.form("frmRules").isLoaded());
         QVERIFY(old.isNull());
         QVERIFY(!game.ended());
         QVERIFY(game.boxes.take().isEmpty());
         QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.text("lblNumberLeft"), how == "new" ? QString("25") : QString("23"));
+        QTEST(game.text("lblNumberLeft"), "left");
 
         // Opened again: a new window with the whole text from its start.
         game.trigger("mnuGame");
@@ -279,18 +202,11 @@ private slots:
         Game game;
         prepare(game, route);
         const QStringList before = game.visible();
-        follow(game, route);
+        QVERIFY(follow(game, route));
         QCOMPARE(game.visible(), QStringList(before) << form);
         QVERIFY(game.boxes.take().isEmpty());
 
         ui::Window* window = game.form(form).window();
-        QTEST(window->windowTitle(), "caption");
-        QTEST(window->client()->size(), "client");
-        QTEST(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), "minimize");
-        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
-        QVERIFY(!window->windowIcon().pixmap(32).isNull());
-        QVERIFY(!window->windowIcon().pixmap(16).isNull());
 
         QFETCH(QString, textBox);
         ui::TextBox* box = ::textBox(game, form, textBox);
@@ -329,7 +245,7 @@ private slots:
         QFETCH(int, lines);
         Game game;
         prepare(game, route);
-        follow(game, route);
+        QVERIFY(follow(game, route));
         ui::TextBox* box = ::textBox(game, form, textBox);
         const QString text = box->text();
         QTEST(int(text.size()), "length");
@@ -396,10 +312,10 @@ private slots:
         QFETCH(QString, textBox);
         Game game;
         prepare(game, route);
-        follow(game, route);
+        QVERIFY(follow(game, route));
         QWidget* window = game.form(form).window();
         ::textBox(game, form, textBox)->setText("marker"); // a Load run again would replace it
-        follow(game, route);
+        QVERIFY(follow(game, route));
         QCOMPARE(game.form(form).window(), window);
         QCOMPARE(::textBox(game, form, textBox)->text(), QString("marker"));
         const auto windows = QApplication::topLevelWidgets();
@@ -416,9 +332,9 @@ private slots:
         QFETCH(QString, button);
         Game game;
         prepare(game, route);
-        follow(game, route);
+        QVERIFY(follow(game, route));
         if (route != Route::No) // another fragment with a closing message is open too
-            follow(game, Route::End);
+            QVERIFY(follow(game, Route::End));
         QTest::mouseClick(game.form(form).control<QPushButton>(button.toLatin1().constData()),
                           Qt::LeftButton);
         settle();
@@ -438,7 +354,7 @@ private slots:
         Game game;
         prepare(game, route);
         const QStringList before = game.visible();
-        follow(game, route);
+        QVERIFY(follow(game, route));
         testsupport::requestClose(game.form(form).window());
         settle();
         QCOMPARE(game.boxes.take(), (QList<Box>{Box{closingTitle, closingText}}));
@@ -453,7 +369,7 @@ private slots:
     {
         Game game;
         prepare(game, Route::Fragment4DblClick);
-        follow(game, Route::Fragment4DblClick);
+        QVERIFY(follow(game, Route::Fragment4DblClick));
         QCOMPARE(game.visible(), (QStringList{"frmPlayAgain", "frmFragment4", "frmFragment5"}));
         testsupport::requestClose(game.form("frmFragment4").window());
         settle();
@@ -465,16 +381,15 @@ private slots:
     {
         Game game;
         prepare(game, Route::No);
-        follow(game, Route::No);
+        QVERIFY(follow(game, Route::No));
         testsupport::requestClose(game.form("frmFragment1").window());
         settle();
         game.boxes.take();
         QCOMPARE(game.visible(), QStringList{"frmPlayAgain"});
-        follow(game, Route::No);
+        QVERIFY(follow(game, Route::No));
         QCOMPARE(::textBox(game, "frmFragment1", "txtFragment1")->text().size(),
                  golden::window("frmFragment1").textLength);
-        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-        settle();
+        QVERIFY(follow(game, Route::Yes));
         QCOMPARE(game.visible(), (QStringList{"frmTallix", "frmFragment1"}));
         QCOMPARE(game.text("lblNumberLeft"), QString("25"));
     }
@@ -484,7 +399,7 @@ private slots:
     {
         Game game;
         prepare(game, Route::No);
-        follow(game, Route::No);
+        QVERIFY(follow(game, Route::No));
         testsupport::requestClose(game.form("frmPlayAgain").window());
         settle();
         QVERIFY(!game.ended());
@@ -498,7 +413,7 @@ private slots:
     {
         Game game;
         prepare(game, Route::No);
-        follow(game, Route::No);
+        QVERIFY(follow(game, Route::No));
         QWidget* window = game.form("frmFragment1").window();
         ACTIVATE_OR_SKIP(window);
         QCOMPARE(QApplication::focusWidget(), game.control<QWidget>("frmFragment1", "cmdSeeya"));
@@ -517,11 +432,9 @@ private slots:
     void endMidMatchKeepsTheMatchGoing()
     {
         QFETCH(Route, route);
-        if (route == Route::EndKey && !testsupport::programActivatesWindows())
-            QSKIP("the compositor decides which window is active");
         Game game;
         game.take(2);
-        follow(game, route);
+        FOLLOW_OR_SKIP(game, route);
         QCOMPARE(game.visible(), (QStringList{"frmTallix", "frmFragment2"}));
         QCOMPARE(game.text("lblNumberLeft"), QString("19"));
         QVERIFY(!game.ended());
@@ -545,10 +458,10 @@ private slots:
             bool ended = false;
         };
         const Row rows[] = {
-            {"play-again free area", "frmPlayAgain", playAgainFree, {"frmFragment4"}},
+            {"play-again free area", "frmPlayAgain", testsupport::playAgainFree, {"frmFragment4"}},
             {"play-again left strip", "frmPlayAgain", {10, 50}, {"frmFragment4"}},
-            {"play-again label", "frmPlayAgain", {150, 24}, {"frmFragment3"}},
-            {"fragment 4 free area", "frmFragment4", fragment4Free, {"frmFragment5"}},
+            {"play-again label", "frmPlayAgain", testsupport::playAgainLabel, {"frmFragment3"}},
+            {"fragment 4 free area", "frmFragment4", testsupport::fragment4Free, {"frmFragment5"}},
             {"fragment 4 right strip", "frmFragment4", {360, 60}, {"frmFragment5"}},
             {"fragment 4 text box", "frmFragment4", {100, 50}, {}},
             // Its first click presses the button.

@@ -3,6 +3,7 @@
 #include "support/game.h"
 #include "support/golden.h"
 #include "support/platform.h"
+#include "support/routes.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 
 using testsupport::Box;
 using testsupport::Game;
+using testsupport::Route;
 using testsupport::settle;
 
 namespace {
@@ -94,20 +96,12 @@ private slots:
     void startUpShowsOneFreshMatch()
     {
         Game game;
-        QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+        QCOMPARE(game.board(), testsupport::freshMatch(0));
         // Closing the play-again and rules windows at start-up did not create them.
         QVERIFY(!game.session().find("frmPlayAgain"));
         QVERIFY(!game.session().find("frmRules"));
-        QCOMPARE(game.main().window()->windowTitle(), QString(tallix.caption));
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
-        QCOMPARE(game.text("lblMe"), QString("0"));
-        QCOMPARE(game.text("lblYou"), QString("0"));
-        QCOMPARE(game.text("lblDisplay"), QString());
         QCOMPARE(game.text("Label1"), QString(golden::control("frmTallix", "Label1").caption));
         QCOMPARE(game.text("Label2"), QString(golden::control("frmTallix", "Label2").caption));
-        QCOMPARE(game.takeButtonsEnabled(), all);
-        QCOMPARE(game.state().MyPick, 0);
         QVERIFY(game.boxes.take().isEmpty());
         const auto windows = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(windows.begin(), windows.end(),
@@ -291,33 +285,25 @@ private slots:
         const auto pick = game.state().MyPick;
         QVERIFY(pick != 0);
         QCOMPARE(game.form("frmRules").isVisible(), rulesOpen);
-        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-        settle();
+        QVERIFY(follow(game, Route::Yes));
         QVERIFY(!game.ended());
         QVERIFY(oldMain.isNull());
-        QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
-        QCOMPARE(game.text("lblMe"), QString("0"));
-        QCOMPARE(game.text("lblYou"), QString("0"));
-        QCOMPARE(game.text("lblDisplay"), QString());
-        QCOMPARE(game.takeButtonsEnabled(), all);
-        QCOMPARE(game.state().MyPick, pick);
+        QCOMPARE(game.board(), testsupport::freshMatch(pick));
         QVERIFY(game.boxes.take().isEmpty());
     }
 
     // New in the middle of a match, by the menu or by F1.
     void newMatchMidMatch_data()
     {
-        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<Route>("route");
         QTest::addColumn<bool>("rulesOpen");
-        QTest::newRow("menu") << false << false;
-        QTest::newRow("F1") << true << false;
-        QTest::newRow("F1 with rules open") << true << true;
+        QTest::newRow("menu") << Route::New << false;
+        QTest::newRow("F1") << Route::NewKey << false;
+        QTest::newRow("F1 with rules open") << Route::NewKey << true;
     }
     void newMatchMidMatch()
     {
-        QFETCH(bool, byKey);
+        QFETCH(Route, route);
         QFETCH(bool, rulesOpen);
         Game game;
         game.take(2);
@@ -325,21 +311,9 @@ private slots:
         if (rulesOpen)
             game.trigger("mnuGame");
         const auto pick = game.state().MyPick;
-        if (byKey) {
-            ACTIVATE_OR_SKIP(game.main().window());
-            QTest::keyClick(game.main().window(), Qt::Key_F1);
-            settle();
-        } else {
-            game.trigger("mnuNew");
-        }
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
-        QCOMPARE(game.text("lblMe"), QString("0"));
-        QCOMPARE(game.text("lblYou"), QString("0"));
-        QCOMPARE(game.text("lblDisplay"), QString());
-        QCOMPARE(game.takeButtonsEnabled(), all);
-        QCOMPARE(game.state().MyPick, pick);
-        QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.loaded(), QStringList{"frmTallix"});
+        FOLLOW_OR_SKIP(game, route);
+        QCOMPARE(game.board(), testsupport::freshMatch(pick));
+        QVERIFY(game.boxes.take().isEmpty());
     }
 
     // F1 and F9 as a keyboard gives them on X11: through the server and the platform plugin.
@@ -430,10 +404,10 @@ private slots:
         QWidget* yes = game.control<QWidget>("frmPlayAgain", "cmdYes");
         ACTIVATE_OR_SKIP(game.form("frmPlayAgain").window());
         QCOMPARE(QApplication::focusWidget(), yes);
+        const auto pick = game.state().MyPick;
         QTest::keyClick(yes, Qt::Key_Space);
         settle();
-        QCOMPARE(game.visible(), QStringList{"frmTallix"});
-        QCOMPARE(game.text("lblNumberLeft"), QString("25"));
+        QCOMPARE(game.board(), testsupport::freshMatch(pick));
     }
 
     // Focus goes back to the pressed button, or the nearest one still offered.
@@ -477,7 +451,6 @@ private slots:
         Game game;
         QWidget* widget = game.control<QWidget>("frmTallix", control.toLatin1().constData());
         QCOMPARE(widget->geometry(), box);
-        QCOMPARE(game.main().window()->client()->size(), tallix.client.toPixels());
     }
 
     void looks()
@@ -498,11 +471,6 @@ private slots:
             QCOMPARE(label->frameShape(), QFrame::Box);
             QCOMPARE(label->backgroundRole(), QPalette::Button);
         }
-        QWidget* window = game.main().window();
-        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(window->minimumSize(), window->maximumSize());
-        QVERIFY(!window->windowIcon().pixmap(32).isNull());
     }
 
     void fonts_data()
@@ -599,13 +567,6 @@ private slots:
         Game game;
         game.playToVerdict();
         ui::Form& form = game.form("frmPlayAgain");
-        const golden::Window expected = golden::window("frmPlayAgain");
-        QCOMPARE(form.window()->windowTitle(), QString(expected.caption));
-        QCOMPARE(form.window()->client()->size(), expected.client.toPixels());
-        QCOMPARE(bool(form.window()->windowFlags() & Qt::WindowMinimizeButtonHint),
-                 expected.minimize);
-        QVERIFY(!(form.window()->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!form.window()->windowIcon().pixmap(32).isNull());
         QWidget* widget = form.control<QWidget>(control.toLatin1().constData());
         QCOMPARE(widget->geometry(), box);
         const QString text = widget->property("text").toString();
@@ -646,8 +607,7 @@ private slots:
         Game game;
         game.playToVerdict();
         game.boxes.take();
-        QTest::mouseClick(game.control<QPushButton>("frmPlayAgain", "cmdYes"), Qt::LeftButton);
-        testsupport::settle();
+        QVERIFY(follow(game, Route::Yes));
         setPosition(game, 2, 11, 12);
         QCOMPARE(game.takeButtonsEnabled(), (QList<bool>{true, true, false, false}));
     }

@@ -94,6 +94,31 @@ QList<bool> Game::takeButtonsEnabled()
     return enabled;
 }
 
+Board Game::board()
+{
+    return {.left = text("lblNumberLeft"),
+            .mine = text("lblMe"),
+            .yours = text("lblYou"),
+            .status = text("lblDisplay"),
+            .takes = takeButtonsEnabled(),
+            .pick = state().MyPick,
+            .visible = visible(),
+            .loaded = loaded()};
+}
+
+Board freshMatch(int pick)
+{
+    const QStringList main{tallixName()};
+    return {.left = "25",
+            .mine = "0",
+            .yours = "0",
+            .status = "",
+            .takes = {true, true, true, true},
+            .pick = pick,
+            .visible = main,
+            .loaded = main};
+}
+
 void Game::take(int count)
 {
     const QByteArray name = "cmd" + QByteArray::number(count);
@@ -111,6 +136,20 @@ void Game::trigger(const char* action)
 {
     main().window()->findChild<QAction*>(action)->trigger();
     settle();
+}
+
+char* toString(const Board& board)
+{
+    QStringList takes;
+    for (bool enabled : board.takes)
+        takes.append(enabled ? "on" : "off");
+    const QString shown =
+        QStringLiteral("left %1, me %2, you %3, status \"%4\", takes %5, pick %6, visible %7, "
+                       "loaded %8")
+            .arg(board.left, board.mine, board.yours, board.status, takes.join(' '))
+            .arg(board.pick)
+            .arg(board.visible.join(' '), board.loaded.join(' '));
+    return QTest::toString(shown);
 }
 
 } // namespace testsupport

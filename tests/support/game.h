@@ -28,6 +28,24 @@ QString firstInstalled(const QStringList& families);
 // The game's windows in the order the session lists them, for when no game runs.
 QStringList formNames();
 
+// What the main window shows of a match, and which windows are up.
+struct Board
+{
+    QString left;
+    QString mine;
+    QString yours;
+    QString status;
+    QList<bool> takes; // which take buttons are enabled
+    int pick = 0;      // the computer's last take, which a new match keeps
+    QStringList visible;
+    QStringList loaded;
+    bool operator==(const Board&) const = default;
+};
+
+// A new match: 25 left, both totals 0, the status line empty, every take offered and the main
+// window the only one open; the computer's last take is the one before.
+Board freshMatch(int pick);
+
 // A run of the game as it starts: the main window with a fresh match.
 class Game
 {
@@ -51,6 +69,7 @@ public:
     }
     QString text(const char* label) { return control<QLabel>(tallixName(), label)->text(); }
     QList<bool> takeButtonsEnabled();
+    Board board();
     // Presses a take button as the player would, answering any message box it brings.
     void take(int count);
     // Plays the match out with the player always taking one, up to the verdict.
@@ -64,5 +83,8 @@ public:
 private:
     std::unique_ptr<ui::Session> session_;
 };
+
+// For QCOMPARE, which finds it by the type's namespace.
+char* toString(const Board& board);
 
 } // namespace testsupport

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "testsupport.h"
 
+#include "ui/desktop/placement.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -97,6 +100,80 @@ void requestClose(QWidget* window)
     QApplication::sendEvent(window, &event);
 }
 
+Frame frameOf(const ui::Window& window)
+{
+    const Qt::WindowFlags flags = window.windowFlags();
+    const QIcon icon = window.windowIcon();
+    return {.name = window.objectName(),
+            .caption = window.windowTitle(),
+            .client = window.client()->size(),
+            .minimize = bool(flags & Qt::WindowMinimizeButtonHint),
+            .maximize = bool(flags & Qt::WindowMaximizeButtonHint),
+            .close = bool(flags & Qt::WindowCloseButtonHint),
+            .fixed = window.minimumSize() == window.maximumSize(),
+            .icon = !icon.pixmap(16).isNull() && !icon.pixmap(32).isNull()};
+}
+
+Frame fixedFrame(const QString& name, const QString& caption, QSize client, bool minimize)
+{
+    return {.name = name,
+            .caption = caption,
+            .client = client,
+            .minimize = minimize,
+            .maximize = false,
+            .close = true,
+            .fixed = true,
+            .icon = true};
+}
+
+char* toString(const Frame& frame)
+{
+    QStringList has;
+    for (const auto& [present, what] :
+         {std::pair{frame.minimize, "minimize"}, std::pair{frame.maximize, "maximize"},
+          std::pair{frame.close, "close"}, std::pair{frame.fixed, "fixed"},
+          std::pair{frame.icon, "icon"}}) {
+        if (present)
+            has.append(QString::fromLatin1(what));
+    }
+    return QTest::toString(QStringLiteral("%1 \"%2\" %3 x %4: %5")
+                               .arg(frame.name, frame.caption)
+                               .arg(frame.client.width())
+                               .arg(frame.client.height())
+                               .arg(has.join(' ')));
+}
+
+namespace {
+
+// Along one axis: the frame's middle within 3 pixels of the area's, or where it does not fit,
+// its start at the area's. (The offscreen platform draws a frame of 2 pixels that it does not
+// centre.)
+bool placedAlong(int start, int middle, int length, int areaStart, int areaMiddle, int areaLength)
+{
+    return qAbs(length <= areaLength ? middle - areaMiddle : start - areaStart) <= 3;
+}
+
+} // namespace
+
+bool waitUntilCentred(QWidget* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    if (!ui::programPlacesWindows())
+        return true;
+    if (ui::windowManagerRuns() &&
+        !QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }))
+        return false;
+    return QTest::qWaitFor([&] {
+        const QRect frame = window->frameGeometry();
+        const QRect area = window->screen()->availableGeometry();
+        return placedAlong(frame.left(), frame.center().x(), frame.width(), area.left(),
+                           area.center().x(), area.width()) &&
+               placedAlong(frame.top(), frame.center().y(), frame.height(), area.top(),
+                           area.center().y(), area.height());
+    });
+}
+
 QStringList visibleForms(const ui::Session& session)
 {
     QStringList visible;
@@ -107,9 +184,9 @@ QStringList visibleForms(const ui::Session& session)
     return visible;
 }
 
-} // namespace testsupport
-
-char* QTest::toString(const testsupport::Box& box)
+char* toString(const Box& box)
 {
     return QTest::toString(QStringLiteral("[%1] %2").arg(box.title, box.text));
 }
+
+} // namespace testsupport

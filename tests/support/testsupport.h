@@ -5,9 +5,11 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +25,9 @@ struct Box
     QString text;
     bool operator==(const Box&) const = default;
 };
+
+// For QCOMPARE, which finds it by the type's namespace.
+char* toString(const Box& box);
 
 // Answers every modal message box as a player would, by pressing its OK button, and keeps what
 // each one said. Armed before the event that may bring one up, it never lets a test hang.
@@ -60,11 +65,38 @@ bool activate(QWidget* window);
 // Asks a window to close, as its close box does.
 void requestClose(QWidget* window);
 
+// A window's frame as the desktop shows it.
+struct Frame
+{
+    QString name; // the window's object name
+    QString caption;
+    QSize client;
+    bool minimize = false; // a minimize box
+    bool maximize = false; // a maximize box
+    bool close = false;    // a close box
+    bool fixed = false;    // a size that cannot change
+    bool icon = false;     // an icon that renders at 16 and at 32 pixels
+    bool operator==(const Frame&) const = default;
+};
+
+Frame frameOf(const ui::Window& window);
+
+// The frame every window of the services has: a fixed border with a close box and an icon, and
+// no maximize box; a minimize box where its layout asks for one.
+Frame fixedFrame(const QString& name, const QString& caption, QSize client, bool minimize);
+
+// For QCOMPARE, which finds it by the type's namespace.
+char* toString(const Frame& frame);
+
+// Waits until the window is where a window is put when it is created: centred on the screen's
+// available area, with the frame a window manager adds once it is mapped, or along the area's
+// top or left edge where it is larger than the area. True at once where the compositor places
+// windows; false if the window never got there.
+bool waitUntilCentred(QWidget* window);
+
 // The session's forms that are visible, in the order it lists them.
 QStringList visibleForms(const ui::Session& session);
 
 } // namespace testsupport
 
-namespace QTest {
-char* toString(const testsupport::Box& box);
-}
+Q_DECLARE_METATYPE(testsupport::Frame)
