@@ -80,8 +80,12 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("Alt+F") << int(Qt::Key_F) << "mnuFile";
-        QTest::newRow("Alt+A") << int(Qt::Key_A) << "mnuAbout";
+        for (const golden::Menu& menu : golden::menus()) {
+            const QString caption = menu.caption;
+            const QChar letter = caption.at(caption.indexOf('&') + 1).toUpper();
+            // Qt's letter keys are their capitals' codes.
+            QTest::addRow("Alt+%c", letter.toLatin1()) << int(letter.unicode()) << menu.name;
+        }
     }
     void menusOpenByAccessKeys()
     {

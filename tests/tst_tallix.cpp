@@ -526,27 +526,40 @@ private slots:
         QVERIFY2(metrics.tightBoundingRect(text).height() <= inside.height(), qPrintable(text));
     }
 
+    // Each item where the menus list it, with its caption and shortcut; one that shows a window
+    // shows it.
+    void menus_data()
+    {
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("item");
+        const auto menus = golden::menus();
+        for (std::size_t m = 0; m < menus.size(); ++m) {
+            for (std::size_t i = 0; i < menus[m].items.size(); ++i)
+                QTest::addRow("%s", menus[m].items[i].name) << int(m) << int(i);
+        }
+    }
     void menus()
     {
+        QFETCH(int, menu);
+        QFETCH(int, item);
+        const golden::Menu& wanted = golden::menus()[std::size_t(menu)];
+        const golden::MenuItem& entry = wanted.items[std::size_t(item)];
         Game game;
-        QMenuBar* bar = game.main().window()->menuBar();
-        const auto menus = bar->actions();
-        QCOMPARE(menus.size(), 2);
-        QCOMPARE(menus[0]->text(), QString("&File"));
-        QCOMPARE(menus[1]->text(), QString("&About"));
-        const auto file = menus[0]->menu()->actions();
-        QCOMPARE(file.size(), 2);
-        QCOMPARE(file[0]->objectName(), QString("mnuNew"));
-        QCOMPARE(file[0]->text(), QString("New"));
-        QCOMPARE(file[0]->shortcut(), QKeySequence(Qt::Key_F1));
-        QCOMPARE(file[1]->objectName(), QString("mnuEnd"));
-        QCOMPARE(file[1]->text(), QString("End"));
-        QCOMPARE(file[1]->shortcut(), QKeySequence(Qt::Key_F9));
-        const auto about = menus[1]->menu()->actions();
-        QCOMPARE(about.size(), 1);
-        QCOMPARE(about[0]->objectName(), QString("mnuGame"));
-        QCOMPARE(about[0]->text(), QString("The &Game"));
-        QVERIFY(about[0]->shortcut().isEmpty());
+        const auto bar = game.main().window()->menuBar()->actions();
+        QCOMPARE(bar.size(), qsizetype(golden::menus().size()));
+        QCOMPARE(bar[menu]->menu()->objectName(), QString(wanted.name));
+        QCOMPARE(bar[menu]->text(), QString(wanted.caption));
+        const auto items = bar[menu]->menu()->actions();
+        QCOMPARE(items.size(), qsizetype(wanted.items.size()));
+        QAction* action = items[item];
+        QCOMPARE(action->objectName(), QString(entry.name));
+        QCOMPARE(action->text(), QString(entry.caption));
+        QCOMPARE(action->shortcut(), QKeySequence::fromString(entry.shortcut));
+        if (entry.shows) {
+            QVERIFY(!game.form(entry.shows).isVisible());
+            game.trigger(entry.name);
+            QVERIFY(game.form(entry.shows).isVisible());
+        }
     }
 
     void playAgainWindow_data()

@@ -134,11 +134,28 @@ constexpr bool inSessionOrder()
 }
 static_assert(inSessionOrder());
 
+constexpr MenuItem fileItems[] = {
+    {"mnuNew", "New", "F1", nullptr},
+    {"mnuEnd", "End", "F9", formName(Fragment2)},
+};
+constexpr MenuItem aboutItems[] = {
+    {"mnuGame", "The &Game", "", formName(Rules)},
+};
+constexpr Menu menuBar[] = {
+    {"mnuFile", "&File", fileItems},
+    {"mnuAbout", "&About", aboutItems},
+};
+
 } // namespace
 
 std::span<const Window> windows()
 {
     return all;
+}
+
+std::span<const Menu> menus()
+{
+    return menuBar;
 }
 
 const Window& window(const QString& name)

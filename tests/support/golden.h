@@ -48,8 +48,26 @@ struct Window
     bool closingEnds = false;
 };
 
+// A menu item of the main window, by its action's name.
+struct MenuItem
+{
+    const char* name;
+    const char* caption;
+    const char* shortcut; // as QKeySequence writes it; empty for none
+    const char* shows;    // the window it shows; nothing where it does something else
+};
+
+struct Menu
+{
+    const char* name;
+    const char* caption;
+    std::span<const MenuItem> items;
+};
+
 // In the order the session lists them.
 std::span<const Window> windows();
+// The main window's menus, left to right.
+std::span<const Menu> menus();
 // The window of that name; an unknown name is a slip in the test. A caller that passes a
 // temporary name holds a copy: a compiler cannot tell that the record outlives the name.
 const Window& window(const QString& name);
