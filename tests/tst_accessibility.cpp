@@ -397,40 +397,22 @@ private slots:
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
-        // The description is the control's tool tip; the name, where none is given here, its
-        // caption. The main window's labels are read in labelsReadWhatTheyShow.
-        struct Row
-        {
-            const char* tag;
-            const char* form;
-            const char* control;
-            QAccessible::Role role;
-            const char* name = nullptr;
-        };
-        constexpr QAccessible::Role button = QAccessible::Button;
-        constexpr QAccessible::Role text = QAccessible::StaticText;
-        constexpr QAccessible::Role edit = QAccessible::EditableText;
-        const Row rows[] = {
-            {"cmd1", "frmTallix", "cmd1", button},
-            {"cmd4", "frmTallix", "cmd4", button},
-            {"YES", "frmPlayAgain", "cmdYes", button},
-            {"NO", "frmPlayAgain", "cmdNo", button},
-            {"Play again?", "frmPlayAgain", "Label1", text},
-            {"rules text", "frmRules", "txtRules", edit, "Rules"},
-            {"Let's Go!", "frmRules", "cmdLetsgo", button},
-            {"verse 1", "frmFragment1", "txtFragment1", edit, "Verse"},
-            {"See Ya!", "frmFragment1", "cmdSeeya", button},
-            {"Goodbye 2", "frmFragment2", "cmdGoodbye", button},
-            {"R.I.P", "frmFragment3", "Command1", button},
-            {"Goodbye 4", "frmFragment4", "cmdGoodbye", button},
-            {"verse 5", "frmFragment5", "txtFragment5", edit, "Verse"},
-            {"Farewell", "frmFragment5", "cmdFarewell", button},
-        };
-        for (const Row& row : rows) {
-            const golden::Control expected = golden::control(row.form, row.control);
-            QTest::addRow("%s", row.tag)
-                << row.form << row.control << int(row.role)
-                << (row.name ? row.name : expected.caption) << expected.toolTip;
+        // The description is the control's tool tip; the name its caption, unless it has a name
+        // of its own. The main window's labels are read in labelsReadWhatTheyShow.
+        for (const golden::Window& window : golden::windows()) {
+            for (const golden::Control& control : window.controls) {
+                const bool board = window.name == testsupport::tallixName();
+                if (board && control.kind == golden::Kind::Label)
+                    continue;
+                const QAccessible::Role role =
+                    control.kind == golden::Kind::Button  ? QAccessible::Button
+                    : control.kind == golden::Kind::Label ? QAccessible::StaticText
+                                                          : QAccessible::EditableText;
+                QTest::addRow("%s %s", window.name, control.name)
+                    << window.name << control.name << int(role)
+                    << (control.accessibleName ? control.accessibleName : control.caption)
+                    << control.toolTip;
+            }
         }
     }
     void controlsSpeak()
@@ -496,32 +478,26 @@ private slots:
     void labelsReadWhatTheyShow_data()
     {
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
         QTest::newRow("pile") << "lblNumberLeft"
-                              << "Matchsticks left"
                               << "19";
         QTest::newRow("my total") << "lblMe"
-                                  << "My total"
                                   << "4";
         QTest::newRow("your total") << "lblYou"
-                                    << "Your total"
                                     << "2";
         QTest::newRow("status") << "lblDisplay"
-                                << "Status line"
                                 << "I took 4. It is your turn";
         QTest::newRow("ME") << "Label1"
-                            << "ME"
                             << "ME";
         QTest::newRow("YOU") << "Label2"
-                             << "YOU"
                              << "YOU";
     }
     void labelsReadWhatTheyShow()
     {
         QFETCH(QString, label);
-        QFETCH(QString, name);
         QFETCH(QString, shown);
+        const golden::Control expected = golden::control("frmTallix", label);
+        const QString name = expected.accessibleName ? expected.accessibleName : expected.caption;
         Game game;
         QVERIFY(opened());
         game.take(2);
@@ -530,8 +506,7 @@ private slots:
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         QCOMPARE(iface->role(), QAccessible::StaticText);
         QCOMPARE(iface->text(QAccessible::Name), name);
-        QCOMPARE(iface->text(QAccessible::Description),
-                 QString(golden::control("frmTallix", label).toolTip));
+        QCOMPARE(iface->text(QAccessible::Description), QString(expected.toolTip));
         QAccessibleTextInterface* text = iface->textInterface();
         QVERIFY(text);
         QCOMPARE(text->characterCount(), int(shown.size()));

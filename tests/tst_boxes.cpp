@@ -2,6 +2,7 @@
 // Every message box belongs to the window whose event raised it, shows its whole title, and
 // leaves the keyboard with a window of the game that is still shown.
 #include "support/game.h"
+#include "support/golden.h"
 #include "support/routes.h"
 
 #include <QApplication>
@@ -74,9 +75,8 @@ int decorationNeeds(const QString& title)
     return QFontMetrics(font).horizontalAdvance(title) + 2 * 76;
 }
 
-void showFragment(Game& game, int number)
+void showWindow(Game& game, const QString& name)
 {
-    const QString name = QStringLiteral("frmFragment%1").arg(number);
     game.form(name).show();
     QVERIFY(QTest::qWaitForWindowExposed(game.form(name).window()));
 }
@@ -106,30 +106,27 @@ private slots:
     void everyBoxBelongsToItsWindowAndShowsItsTitle_data()
     {
         QTest::addColumn<Cause>("cause");
-        QTest::addColumn<int>("fragment");
+        QTest::addColumn<QString>("closed"); // the window closed, for a closing message
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("owner");
-        QTest::newRow("computer wins") << Cause::ComputerWins << 0 << "GameOver"
+        QTest::newRow("computer wins") << Cause::ComputerWins << QString() << "GameOver"
                                        << "frmTallix";
-        QTest::newRow("player wins") << Cause::PlayerWins << 0 << "You are a genius!"
+        QTest::newRow("player wins") << Cause::PlayerWins << QString() << "You are a genius!"
                                      << "frmTallix";
-        QTest::newRow("range failure") << Cause::RangeFailure << 0 << "Tallix with Orvane!"
+        QTest::newRow("range failure") << Cause::RangeFailure << QString() << "Tallix with Orvane!"
                                        << "frmTallix";
-        QTest::newRow("closing 1") << Cause::Closing << 1 << "What's your problem?"
-                                   << "frmFragment1";
-        QTest::newRow("closing 2") << Cause::Closing << 2 << "Mystery of the missing fragments"
-                                   << "frmFragment2";
-        QTest::newRow("closing 3") << Cause::Closing << 3 << "Fragments one to three"
-                                   << "frmFragment3";
-        QTest::newRow("closing 4") << Cause::Closing << 4 << "Fragment the fourth"
-                                   << "frmFragment4";
-        QTest::newRow("closing 5") << Cause::Closing << 5 << "Fragment the fifth"
-                                   << "frmFragment5";
+        int closing = 0;
+        for (const golden::Window& window : golden::windows()) {
+            if (window.closing.title) {
+                QTest::addRow("closing %d", ++closing)
+                    << Cause::Closing << window.name << window.closing.title << window.name;
+            }
+        }
     }
     void everyBoxBelongsToItsWindowAndShowsItsTitle()
     {
         QFETCH(Cause, cause);
-        QFETCH(int, fragment);
+        QFETCH(QString, closed);
         Game game;
         QVERIFY(QTest::qWaitForWindowExposed(game.main().window()));
         BoxWatcher watcher;
@@ -149,9 +146,8 @@ private slots:
             game.take(4);
             break;
         case Cause::Closing:
-            showFragment(game, fragment);
-            testsupport::requestClose(
-                game.form(QStringLiteral("frmFragment%1").arg(fragment)).window());
+            showWindow(game, closed);
+            testsupport::requestClose(game.form(closed).window());
             settle();
             break;
         }

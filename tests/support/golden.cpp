@@ -24,17 +24,17 @@ constexpr Control tallix[] = {
     {"cmd3", K::Button, {4800, 120, 495, 495}, "3", "Press this to take three matchsticks."},
     {"cmd4", K::Button, {5520, 120, 495, 495}, "4", "Press this to take four matchsticks."},
     {"lblNumberLeft", K::Label, {120, 120, 3015, 2775}, "",
-     "This is the number of matchsticks left."},
+     "This is the number of matchsticks left.", "Matchsticks left"},
     {"lblDisplay", K::Label, {3360, 840, 2655, 375}, "",
-     "Abandon all hope ye who take me on ..."},
+     "Abandon all hope ye who take me on ...", "Status line"},
     {"Label1", K::Label, {3720, 1440, 495, 255}, "ME",
      "Your greatest adversary"},
     {"Label2", K::Label, {5160, 1440, 495, 255}, "YOU",
      "Know thyself, know thy enemy. A hundred battles, a hundred victories."},
     {"lblMe", K::Label, {3360, 1800, 1215, 1095}, "",
-     "This is the total number of matchsticks that I currently have."},
+     "This is the total number of matchsticks that I currently have.", "My total"},
     {"lblYou", K::Label, {4800, 1800, 1215, 1095}, "",
-     "This is the total number of matchsticks that you currently have."},
+     "This is the total number of matchsticks that you currently have.", "Your total"},
 };
 
 constexpr Control playAgain[] = {
@@ -44,32 +44,32 @@ constexpr Control playAgain[] = {
 };
 
 constexpr Control rules[] = {
-    {"txtRules", K::TextBox, {120, 120, 5775, 4695}},
+    {"txtRules", K::TextBox, {120, 120, 5775, 4695}, "", "", "Rules"},
     {"cmdLetsgo", K::Button, {2520, 5160, 1095, 495}, "Let's Go!"},
 };
 
 constexpr Control fragment1[] = {
-    {"txtFragment1", K::TextBox, {120, 120, 4455, 2535}},
+    {"txtFragment1", K::TextBox, {120, 120, 4455, 2535}, "", "", "Verse"},
     {"cmdSeeya", K::Button, {1800, 3000, 1095, 495}, "See Ya!"},
 };
 
 constexpr Control fragment2[] = {
-    {"txtFragment2", K::TextBox, {120, 120, 4695, 2655}},
+    {"txtFragment2", K::TextBox, {120, 120, 4695, 2655}, "", "", "Verse"},
     {"cmdGoodbye", K::Button, {1800, 3000, 1335, 495}, "Goodbye"},
 };
 
 constexpr Control fragment3[] = {
-    {"txtFragment3", K::TextBox, {120, 120, 4695, 2535}},
+    {"txtFragment3", K::TextBox, {120, 120, 4695, 2535}, "", "", "Verse"},
     {"Command1", K::Button, {1920, 3000, 1215, 495}, "R.I.P"},
 };
 
 constexpr Control fragment4[] = {
-    {"txtFragment4", K::TextBox, {120, 120, 5175, 1575}},
+    {"txtFragment4", K::TextBox, {120, 120, 5175, 1575}, "", "", "Verse"},
     {"cmdGoodbye", K::Button, {2160, 1920, 1095, 495}, "Goodbye"},
 };
 
 constexpr Control fragment5[] = {
-    {"txtFragment5", K::TextBox, {120, 120, 3975, 4695}},
+    {"txtFragment5", K::TextBox, {120, 120, 3975, 4695}, "", "", "Verse"},
     {"cmdFarewell", K::Button, {1560, 5040, 1095, 615}, "Farewell"},
 };
 

@@ -22,6 +22,7 @@ struct Control
     ui::TwipRect box;
     const char* caption = ""; // as the window is built; the number labels get theirs later
     const char* toolTip = ""; // as a new match sets it
+    const char* accessibleName = nullptr; // what a screen reader calls it, where not its caption
 };
 
 // A message box as the game asks for it: lines joined by CR LF.
