@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Starts as the game starts, then shows one side window for the first time in the process:
 //   firstshow WINDOW
+// or lists the side windows, one a line: firstshow --list
 // bench/startup counts the instructions of showFirstTime() alone under callgrind
 // (--toggle-collect), from the show to the window's first paint.
 #include "match/frmtallix.h"
 #include "paintwatch.h"
 #include "ui/application.h"
 #include "ui/forms.h"
+#include "windows/names.h"
 #include "windows/sidewindows.h"
 
 #include <QApplication>
@@ -29,8 +31,19 @@ namespace {
 int main(int argc, char* argv[])
 {
     if (argc != 2) {
-        std::fputs("usage: firstshow WINDOW\n", stderr);
+        std::fputs("usage: firstshow WINDOW | --list\n", stderr);
         return 2;
+    }
+    const QString main = QString::fromLatin1(windows::formName(windows::Tallix));
+    if (qstrcmp(argv[1], "--list") == 0) {
+        ui::Session session;
+        match::registerForms(session);
+        windows::registerForms(session);
+        for (const QString& name : session.names()) {
+            if (name != main)
+                std::printf("%s\n", qPrintable(name));
+        }
+        return 0;
     }
     QApplication app(argc, argv);
     ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"});
@@ -38,8 +51,8 @@ int main(int argc, char* argv[])
     match::registerForms(session);
     windows::registerForms(session);
     {
-        PaintWatch watch(QStringLiteral("frmTallix"));
-        session.show(QStringLiteral("frmTallix"));
+        PaintWatch watch(main);
+        session.show(main);
         if (!watch.wait())
             return 1;
     }
