@@ -595,5 +595,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessibility)
+TALLIX_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

@@ -307,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoxes)
+TALLIX_TEST_MAIN(TestBoxes)
 #include "tst_boxes.moc"
