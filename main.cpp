@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char* argv[])
 {
@@ -23,14 +24,19 @@ int main(int argc, char* argv[])
         return commandLine.status;
     }
 
-    const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
+    auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLIX_VERSION));
     ui::prepareApplication({TALLIX_APP_ID, "tallix", "skull-crossbones"}, commandLine.style);
-    ui::Session session;
-    // Stops every event loop, also one a handler waits in behind a message box.
-    QObject::connect(&session, &ui::Session::ended, app.get(), [] { QCoreApplication::exit(0); });
-    match::registerForms(session);
-    windows::registerForms(session);
-    session.show(QString::fromLatin1(windows::formName(windows::Tallix)));
-    return session.hasEnded() ? 0 : QApplication::exec();
+    int status = 0;
+    {
+        ui::Session session;
+        // Stops every event loop, also one a handler waits in behind a message box.
+        QObject::connect(&session, &ui::Session::ended, app.get(),
+                         [] { QCoreApplication::exit(0); });
+        match::registerForms(session);
+        windows::registerForms(session);
+        session.show(QString::fromLatin1(windows::formName(windows::Tallix)));
+        status = session.hasEnded() ? 0 : QApplication::exec();
+    }
+    return ui::closeApplication(std::move(app), status);
 }

@@ -570,5 +570,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessibility)
+TALLIX_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

@@ -303,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoxes)
+TALLIX_TEST_MAIN(TestBoxes)
 #include "tst_boxes.moc"

@@ -236,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktop)
+TALLIX_TEST_MAIN(TestDesktop)
 #include "tst_desktop.moc"

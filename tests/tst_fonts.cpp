@@ -182,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFonts)
+TALLIX_TEST_MAIN(TestFonts)
 #include "tst_fonts.moc"

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdio>
+
 using testsupport::Box;
 using testsupport::settle;
 
@@ -431,6 +433,33 @@ private slots:
         QVERIFY2(!output.contains("shown"), qPrintable(output));
     }
 
+    // A run ends with its status; on Wayland without the application's destruction, where Qt's
+    // client can wait for ever, elsewhere after it.
+    void endsWithItsStatus()
+    {
+        if (qEnvironmentVariableIsSet(childEnvironment)) {
+            qAddPostRoutine([] {
+                std::puts("taken down");
+                std::fflush(stdout);
+            });
+            session->show("frmA");
+            QVERIFY(QTest::qWaitForWindowExposed(session->form("frmA").window()));
+            QFAIL("failing on purpose");
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(childEnvironment, "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"endsWithItsStatus"});
+        QVERIFY(child.waitForFinished(30000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QVERIFY2(output.contains("failing on purpose"), qPrintable(output));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        QCOMPARE(output.contains("taken down"), !wayland);
+    }
+
     // Layouts are in twips, 15 to a pixel, rounded to the nearest.
     void twipsToPixels_data()
     {
@@ -570,5 +599,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForms)
+TALLIX_TEST_MAIN(TestForms)
 #include "tst_forms.moc"

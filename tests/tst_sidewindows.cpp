@@ -487,5 +487,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSideWindows)
+TALLIX_TEST_MAIN(TestSideWindows)
 #include "tst_sidewindows.moc"

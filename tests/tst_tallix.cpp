@@ -635,5 +635,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTallix)
+TALLIX_TEST_MAIN(TestTallix)
 #include "tst_tallix.moc"

@@ -60,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowState)
+TALLIX_TEST_MAIN(TestWindowState)
 #include "tst_windowstate.moc"

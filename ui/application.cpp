@@ -194,4 +194,15 @@ void prepareApplication(const ApplicationInfo& info, const QString& style)
     }
 }
 
+int closeApplication(std::unique_ptr<QApplication> application, int status)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // The compositor forgets a client that goes without a word.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    application.reset();
+    return status;
+}
+
 } // namespace ui

@@ -30,4 +30,10 @@ std::unique_ptr<QApplication> openApplication(const QStringList& arguments, cons
 // the layouts were drawn for; the application's identity and icon.
 void prepareApplication(const ApplicationInfo& info, const QString& style = {});
 
+// Ends the program with `status` once its windows are gone. On Wayland the application is not
+// taken down but left to the end of the process: Qt's Wayland client (seen with 6.8 and 6.11),
+// stopping its two event threads, can wait for ever on a read that one of them was prepared for
+// and never made. Elsewhere the application is destroyed and `status` returned.
+int closeApplication(std::unique_ptr<QApplication> application, int status);
+
 } // namespace ui

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/application.h"
 #include "ui/forms.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMetaType>
@@ -13,6 +15,25 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+#include <utility>
+
+// QTEST_MAIN, with the application closed as the game closes it.
+#define TALLIX_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        QTest::Internal::callInitMain<TestObject>();                                               \
+        auto application = std::make_unique<QApplication>(argc, argv);                             \
+        application->setAttribute(Qt::AA_Use96Dpi, true);                                          \
+        int status = 0;                                                                            \
+        {                                                                                          \
+            TestObject test;                                                                       \
+            QTEST_SET_MAIN_SOURCE_PATH                                                             \
+            status = QTest::qExec(&test, argc, argv);                                              \
+        }                                                                                          \
+        return ui::closeApplication(std::move(application), status);                               \
+    }
 
 class QMessageBox;
 class QWidget;
