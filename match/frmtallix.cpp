@@ -19,22 +19,22 @@ namespace {
 // window services in full.
 using ui::Border;
 using ui::Button;
-using ui::ControlSpec;
+using ui::ControlLayout;
 using ui::Face;
-using ui::FontSpec;
+using ui::FontRequest;
 using ui::Kind;
 using ui::SystemColour;
 
 constexpr const char* caption = "Tallix with Orvane!";
 
-constexpr FontSpec arial(double points)
+constexpr FontRequest arial(double points)
 {
     return {Face::Arial, points};
 }
 
 // In the window's order of creation.
 // clang-format off
-constexpr ControlSpec controls[] = {
+constexpr ControlLayout controls[] = {
     {.name = "cmd4", .kind = Kind::Button, .caption = "4", .box = {5520, 120, 495, 495}, .tabIndex = 4},
     {.name = "cmd3", .kind = Kind::Button, .caption = "3", .box = {4800, 120, 495, 495}, .tabIndex = 3},
     {.name = "cmd2", .kind = Kind::Button, .caption = "2", .box = {4080, 120, 495, 495}, .tabIndex = 2},
@@ -83,15 +83,15 @@ constexpr ToolTip toolTips[] = {
 constexpr const char* takeButtons[maxTake] = {"cmd1", "cmd2", "cmd3", "cmd4"};
 
 // clang-format off
-constexpr ui::MenuItemSpec fileItems[] = {
+constexpr ui::MenuItemLayout fileItems[] = {
     {.name = "mnuNew", .caption = "New", .shortcut = Qt::Key_F1},
     {.name = "mnuEnd", .caption = "End", .shortcut = Qt::Key_F9,
      .shows = windows::formName(windows::Fragment2)},
 };
-constexpr ui::MenuItemSpec aboutItems[] = {
+constexpr ui::MenuItemLayout aboutItems[] = {
     {.name = "mnuGame", .caption = "The &Game", .shows = windows::formName(windows::Rules)},
 };
-constexpr ui::MenuSpec menus[] = {
+constexpr ui::MenuLayout menus[] = {
     {.name = "mnuFile", .caption = "&File", .items = fileItems},
     {.name = "mnuAbout", .caption = "&About", .items = aboutItems},
 };

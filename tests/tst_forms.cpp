@@ -18,7 +18,7 @@ using testsupport::settle;
 
 namespace {
 
-constexpr ui::ControlSpec probeControls[] = {
+constexpr ui::ControlLayout probeControls[] = {
     {.name = "cmdAct", .kind = ui::Kind::Button, .caption = "Act", .box = {150, 150, 900, 450}},
     {.name = "lblNote",
      .kind = ui::Kind::Label,

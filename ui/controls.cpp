@@ -111,7 +111,7 @@ void installAccessibleFactory()
 
 } // namespace
 
-QFont makeFont(const FontSpec& wanted)
+QFont makeFont(const FontRequest& wanted)
 {
     QFont font = QApplication::font();
     const double points = wanted.points > 0 ? wanted.points : font.pointSizeF();
@@ -234,7 +234,7 @@ void TextBox::setText(const QString& text)
 
 namespace {
 
-void applyLook(QWidget* widget, const ControlSpec& entry)
+void applyLook(QWidget* widget, const ControlLayout& entry)
 {
     if (const auto background = role(entry.background); background != QPalette::NoRole) {
         QWidget* surface = widget;
@@ -263,7 +263,7 @@ void applyLook(QWidget* widget, const ControlSpec& entry)
     }
 }
 
-QWidget* create(QWidget* client, const ControlSpec& entry)
+QWidget* create(QWidget* client, const ControlLayout& entry)
 {
     const QString caption = QString::fromUtf8(entry.caption);
     switch (entry.kind) {
@@ -305,10 +305,10 @@ void announce(QWidget* window, const QString& sentence, Politeness politeness)
     speakFor(window, sentence, politeness);
 }
 
-void addControls(QWidget* client, std::span<const ControlSpec> controls)
+void addControls(QWidget* client, std::span<const ControlLayout> controls)
 {
     std::vector<std::pair<int, QWidget*>> focusable;
-    for (const ControlSpec& entry : controls) {
+    for (const ControlLayout& entry : controls) {
         QWidget* widget = create(client, entry);
         widget->setObjectName(QString::fromLatin1(entry.name));
         widget->setGeometry(entry.box.toPixels());

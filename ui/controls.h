@@ -16,7 +16,7 @@ namespace ui {
 // Families a layout asks for; each maps to the named face and its metric-compatible stand-ins.
 enum class Face { Default, Arial, Palatino };
 
-struct FontSpec
+struct FontRequest
 {
     Face face = Face::Default;
     double points = 0; // 0: the face's default size
@@ -26,7 +26,7 @@ struct FontSpec
 
 // Fonts are sized in pixels at 96 dots per inch, like the layouts, so that a text keeps its
 // proportion to its fixed box whatever the desktop's logical DPI.
-QFont makeFont(const FontSpec& wanted);
+QFont makeFont(const FontRequest& wanted);
 
 // The packages to install where neither a face nor one with its metrics is installed, so that
 // texts may not fit their boxes; empty where every face fits.
@@ -42,13 +42,13 @@ enum class Kind { Button, Label, TextBox };
 enum class Border { None, Flat, Sunken };
 enum class ScrollBars { None, Vertical };
 
-struct ControlSpec
+struct ControlLayout
 {
     const char* name;
     Kind kind;
     const char* caption = "";
     TwipRect box{};
-    FontSpec font{};
+    FontRequest font{};
     Border border = Border::None;
     SystemColour background = SystemColour::Default;
     SystemColour foreground = SystemColour::Default;
@@ -125,6 +125,6 @@ void announce(QWidget* window, const QString& sentence, Politeness politeness = 
 
 // Creates the controls of a layout table on `client` in table order, and chains those that take
 // the focus by tab index.
-void addControls(QWidget* client, std::span<const ControlSpec> controls);
+void addControls(QWidget* client, std::span<const ControlLayout> controls);
 
 } // namespace ui

@@ -165,12 +165,12 @@ void Form::close()
     session_->checkForEnd();
 }
 
-void Form::addMenus(Window& window, std::span<const MenuSpec> menus)
+void Form::addMenus(Window& window, std::span<const MenuLayout> menus)
 {
-    for (const MenuSpec& spec : menus) {
-        QMenu* menu = window.menuBar()->addMenu(QString::fromUtf8(spec.caption));
-        menu->setObjectName(QString::fromLatin1(spec.name));
-        for (const MenuItemSpec& item : spec.items) {
+    for (const MenuLayout& entry : menus) {
+        QMenu* menu = window.menuBar()->addMenu(QString::fromUtf8(entry.caption));
+        menu->setObjectName(QString::fromLatin1(entry.name));
+        for (const MenuItemLayout& item : entry.items) {
             QAction* action = menu->addAction(QString::fromUtf8(item.caption));
             action->setObjectName(QString::fromLatin1(item.name));
             if (item.shortcut != Qt::Key_unknown)

@@ -36,7 +36,7 @@ struct WindowLayout
 };
 
 // A menu item; its name is its action's object name.
-struct MenuItemSpec
+struct MenuItemLayout
 {
     const char* name;
     const char* caption;
@@ -44,11 +44,11 @@ struct MenuItemSpec
     const char* shows = nullptr; // the window the item shows, by name; else the form's own
 };
 
-struct MenuSpec
+struct MenuLayout
 {
     const char* name;
     const char* caption;
-    std::span<const MenuItemSpec> items;
+    std::span<const MenuItemLayout> items;
 };
 
 // The top-level widget of a loaded form. Its central widget is the client area, of the exact
@@ -117,7 +117,7 @@ protected:
     }
     // For build(): the window's menu bar, in table order. An item that shows a window shows it;
     // the form connects its own items, found with needAction().
-    void addMenus(Window& window, std::span<const MenuSpec> menus);
+    void addMenus(Window& window, std::span<const MenuLayout> menus);
     QAction* needAction(const char* name) const;
     virtual void onInitialize() {}
     virtual void onLoad() {}

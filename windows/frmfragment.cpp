@@ -12,9 +12,9 @@ namespace windows {
 namespace {
 
 // The layout tables' vocabulary; the code below names the window services in full.
-using ui::ControlSpec;
+using ui::ControlLayout;
 using ui::Face;
-using ui::FontSpec;
+using ui::FontRequest;
 using ui::Kind;
 using ui::SystemColour;
 
@@ -142,8 +142,9 @@ constexpr FragmentRecord records[] = {
 // clang-format on
 
 constexpr int textBoxMargin = 120;
-constexpr FontSpec verseFont{.face = Face::Palatino, .points = 12, .bold = true, .italic = true};
-constexpr FontSpec buttonFont{.face = Face::Palatino, .points = 8.25, .bold = true, .italic = true};
+constexpr FontRequest verseFont{.face = Face::Palatino, .points = 12, .bold = true, .italic = true};
+constexpr FontRequest buttonFont{
+    .face = Face::Palatino, .points = 8.25, .bold = true, .italic = true};
 
 QString joinLines(std::span<const char* const> lines)
 {
@@ -179,19 +180,19 @@ QString FrmFragment::closingText(const FragmentRecord& record)
 
 void FrmFragment::build(ui::Window& window)
 {
-    const ControlSpec text{.name = record_.textBox,
-                           .kind = Kind::TextBox,
-                           .box = {textBoxMargin, textBoxMargin, record_.textBoxSize.width,
-                                   record_.textBoxSize.height},
-                           .font = verseFont,
-                           .background = SystemColour::ScrollBar,
-                           .accessibleName = "Verse"};
-    const ControlSpec button{.name = record_.button,
-                             .kind = Kind::Button,
-                             .caption = record_.buttonCaption,
-                             .box = record_.buttonBox,
-                             .font = buttonFont};
-    const std::vector<ControlSpec> controls =
+    const ControlLayout text{.name = record_.textBox,
+                             .kind = Kind::TextBox,
+                             .box = {textBoxMargin, textBoxMargin, record_.textBoxSize.width,
+                                     record_.textBoxSize.height},
+                             .font = verseFont,
+                             .background = SystemColour::ScrollBar,
+                             .accessibleName = "Verse"};
+    const ControlLayout button{.name = record_.button,
+                               .kind = Kind::Button,
+                               .caption = record_.buttonCaption,
+                               .box = record_.buttonBox,
+                               .font = buttonFont};
+    const std::vector<ControlLayout> controls =
         record_.buttonFirst ? std::vector{button, text} : std::vector{text, button};
     ui::addControls(window.client(), controls);
     // Nothing here is to be typed into: the ordinary pointer, not a text cursor, over the verse.

@@ -9,12 +9,12 @@ namespace windows {
 namespace {
 
 // The layout tables' vocabulary; the code below names the window services in full.
-using ui::ControlSpec;
+using ui::ControlLayout;
 using ui::Face;
 using ui::Kind;
 
 // clang-format off
-constexpr ControlSpec controls[] = {
+constexpr ControlLayout controls[] = {
     {.name = "cmdYes", .kind = Kind::Button, .caption = "YES", .box = {360, 840, 1695, 495}},
     {.name = "cmdNo", .kind = Kind::Button, .caption = "NO", .box = {2640, 840, 1695, 495}},
     {.name = "Label1", .kind = Kind::Label, .caption = "Play again?", .box = {360, 120, 3975, 495},

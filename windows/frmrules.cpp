@@ -10,7 +10,7 @@ namespace windows {
 namespace {
 
 // The layout tables' vocabulary; the code below names the window services in full.
-using ui::ControlSpec;
+using ui::ControlLayout;
 using ui::Face;
 using ui::Kind;
 using ui::lineBreak;
@@ -48,7 +48,7 @@ constexpr const char* rulesPieces[] = {
 // clang-format on
 
 // clang-format off
-constexpr ControlSpec controls[] = {
+constexpr ControlLayout controls[] = {
     {.name = "txtRules", .kind = Kind::TextBox, .box = {120, 120, 5775, 4695},
      .font = {Face::Arial, 12}, .background = SystemColour::ScrollBar,
      .scrollBars = ScrollBars::Vertical, .accessibleName = "Rules"},
