@@ -92,7 +92,7 @@ std::optional<QMargins> frameSeen(const QWidget& window)
 }
 
 // The frame of a window of ours that is mapped already: the manager frames them all alike.
-std::optional<QMargins> seenFrame()
+std::optional<QMargins> frameOfAMappedWindow()
 {
     for (const QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && top->windowType() == Qt::Window) {
@@ -143,7 +143,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
     const xcb_window_t root = rootWindow(x);
     const xcb_atom_t request = atom(x, "_NET_REQUEST_FRAME_EXTENTS");
     if (!supports(x, root, request))
-        return seenFrame(); // KWin, for one, does not answer
+        return frameOfAMappedWindow(); // KWin, for one, does not answer
 
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t extents = atom(x, "_NET_FRAME_EXTENTS");
@@ -166,7 +166,7 @@ std::optional<QMargins> frameExtents(QWidget& window)
         }
         QThread::msleep(static_cast<unsigned long>(frameAnswerPause.count()));
     }
-    return seenFrame();
+    return frameOfAMappedWindow();
 }
 
 void Centring::beforeFirstShow(QWidget& window)
@@ -176,7 +176,7 @@ void Centring::beforeFirstShow(QWidget& window)
 
 void Centring::beforeShowAgain(QWidget& window)
 {
-    if (programPlacesWindows() && !titleBarOnScreen(window)) {
+    if (!titleBarOnScreen(window)) {
         const auto seen = frameSeen(window);
         centre(window, seen ? seen : frameExtents(window));
     }
@@ -184,9 +184,9 @@ void Centring::beforeShowAgain(QWidget& window)
 
 void Centring::event(QWidget& window, const QEvent& event)
 {
-    if ((event.type() == QEvent::Paint || event.type() == QEvent::Move) && onceFramed_) {
+    if ((event.type() == QEvent::Paint || event.type() == QEvent::Move) && againOnceFramed_) {
         if (const auto frame = frameSeen(window)) {
-            onceFramed_ = false;
+            againOnceFramed_ = false;
             centre(window, frame);
         }
     }
@@ -205,7 +205,7 @@ void Centring::centre(QWidget& window, std::optional<QMargins> frame)
         const QMargins known = frameSeen(window).value_or(QMargins());
         window.move(outer + QPoint(margins.left() - known.left(), margins.top() - known.top()));
     }
-    onceFramed_ = !frame && windowManagerRuns();
+    againOnceFramed_ = !frame && windowManagerRuns();
 }
 
 } // namespace ui

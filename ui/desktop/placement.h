@@ -39,7 +39,7 @@ public:
 private:
     void centre(QWidget& window, std::optional<QMargins> frame);
 
-    bool onceFramed_ = false;
+    bool againOnceFramed_ = false;
 };
 
 } // namespace ui
