@@ -5,10 +5,12 @@
 // package's fonts and DejaVu) or "dejavu" (DejaVu alone).
 #include "support/game.h"
 #include "ui/controls.h"
+#include "ui/desktop/fontalias.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTest>
@@ -141,6 +143,56 @@ private slots:
             QVERIFY2(QFontInfo(font).family() == family, name);
         }
         QVERIFY(checked > 0);
+    }
+
+    // The application's font names the face it shows from the start, so the toolkit never
+    // looks for the fallbacks of an alias, which has fontconfig sort every installed font.
+    void defaultFontNamesItsFace()
+    {
+        Game game;
+        const QFont font = QApplication::font();
+        QCOMPARE(QFontInfo(font).family(), font.family());
+    }
+
+    // An alias gives way to the face the toolkit showed for it; a real family stays as named.
+    void defaultFamilyOfAnAlias_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("alias");
+        QTest::newRow("Sans Serif") << "Sans Serif" << true;
+        QTest::newRow("sans-serif") << "sans-serif" << true;
+        QTest::newRow("Serif") << "Serif" << true;
+        QTest::newRow("monospace") << "monospace" << true;
+        QTest::newRow("not a family") << "Tallix No Such Face" << true;
+        QTest::newRow("installed")
+            << firstInstalled(arialFaces + QStringList{"DejaVu Sans"}) << false;
+    }
+    void defaultFamilyOfAnAlias()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, alias);
+        QVERIFY2(!family.isEmpty(), "no family installed to try");
+        const QFont saved = QApplication::font();
+        const QFont asked(family, 9);
+        const QFontInfo shown(asked);
+        const QFontMetrics measured(asked);
+        QApplication::setFont(asked);
+        ui::useInstalledDefaultFamily();
+        const QFont now = QApplication::font();
+        QApplication::setFont(saved);
+
+        if (!alias) {
+            QCOMPARE(now.families(), QStringList{family});
+            return;
+        }
+        QCOMPARE(now.family(), shown.family());
+        const QFontInfo face(now);
+        QCOMPARE(face.family(), now.family());
+        QCOMPARE(face.styleName(), shown.styleName());
+        QCOMPARE(face.pixelSize(), shown.pixelSize());
+        const QString text = QStringLiteral("Tallix with Orvane! Play again? 0123456789");
+        QCOMPARE(QFontMetrics(now).horizontalAdvance(text), measured.horizontalAdvance(text));
+        QCOMPARE(QFontMetrics(now).height(), measured.height());
     }
 
     // Without the faces the game starts all the same, after its one line.

@@ -3,6 +3,7 @@
 
 #include "ui/commandline.h"
 #include "ui/controls.h"
+#include "ui/desktop/fontalias.h"
 #include "ui/desktop/peers.h"
 #include "ui/forms.h"
 
@@ -179,6 +180,7 @@ void prepareApplication(const ApplicationInfo& info, const QString& style)
         asked = QStringLiteral("Fusion");
     if (QStyle* chosen = QStyleFactory::create(asked))
         QApplication::setStyle(chosen);
+    useInstalledDefaultFamily();
     QCoreApplication::setApplicationName(QString::fromUtf8(info.name));
     // Without it, Wayland desktops cannot match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(info.id));

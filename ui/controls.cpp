@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -53,18 +52,8 @@ Families candidates(Face face)
 
 bool installed(const QString& family)
 {
-    // Read once: the toolkit lists every installed family when it starts.
-    static const QSet<QString> names = [] {
-        QSet<QString> listed;
-        for (QString name : QFontDatabase::families()) {
-            // A family that more than one foundry provides is listed as "Family [Foundry]".
-            if (const qsizetype bracket = name.indexOf(QLatin1String(" [")); bracket > 0)
-                name.truncate(bracket);
-            listed.insert(name.toCaseFolded());
-        }
-        return listed;
-    }();
-    return names.contains(family.toCaseFolded());
+    // The toolkit's own index: a family of several foundries is one family there.
+    return !QFontDatabase::styles(family).isEmpty();
 }
 
 struct Resolved
