@@ -134,6 +134,34 @@ private slots:
         QCOMPARE(game.text("lblYou"), QString("2"));
     }
 
+    // A focused button is framed as focused from the window's first show, before any key has
+    // moved the focus: Space presses it.
+    void focusIsShownFromTheStart_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("button");
+        for (const golden::Window& w : golden::windows())
+            QTest::newRow(w.name) << QString(w.name)
+                                  << QString(golden::first(w, golden::Kind::Button).name);
+    }
+    void focusIsShownFromTheStart()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, button);
+        Game game;
+        QVERIFY(testsupport::reach(game, form));
+        QWidget* window = game.form(form).window();
+        ACTIVATE_OR_SKIP(window);
+        auto* focused = game.control<QPushButton>(form, qPrintable(button));
+        // As the window gives its first control the focus, not as a key would.
+        focused->setFocus(Qt::OtherFocusReason);
+        QVERIFY(focused->hasFocus());
+        const QImage framed = focused->grab().toImage();
+        focused->clearFocus();
+        QVERIFY(!focused->hasFocus());
+        QVERIFY(focused->grab().toImage() != framed);
+    }
+
     // An icon is crisp: its pixmap has at least the device pixels it is drawn at, whichever
     // rendering the toolkit picks, also when asked at ratios going up and down again, as when a
     // window moves between screens.

@@ -82,6 +82,11 @@ bool Window::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         form_.session_->raised(form_);
+    // Fusion frames the focused control only after the keyboard has moved the focus in the
+    // window, and creating the window forgets that it has; Space and Enter act on the control
+    // from the first show.
+    if (event->type() == QEvent::Show)
+        setAttribute(Qt::WA_KeyboardFocusChange);
     centring_.event(*this, *event);
     return QMainWindow::event(event);
 }
