@@ -3,6 +3,7 @@
 
 #include "ui/desktop/messagebox.h"
 #include "ui/desktop/placement.h"
+#include "ui/desktop/windowstate.h"
 #include "ui/linebreak.h"
 
 #include <QAction>
@@ -24,8 +25,6 @@
 namespace ui {
 
 namespace {
-
-constexpr Qt::WindowStates resizingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 Qt::WindowFlags flags(bool minimizeButton)
 {
@@ -93,13 +92,9 @@ bool Window::event(QEvent* event)
 
 void Window::changeEvent(QEvent* event)
 {
-    // The window keeps its size: a maximise or full screen that a window manager, a keyboard
-    // shortcut or Qt's own Wayland decoration asks for is undone; minimising stays.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & resizingStates)) {
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~resizingStates); },
-            Qt::QueuedConnection);
-    }
+    // The window keeps its size, and stays on the screen unless it has a minimise button.
+    if (event->type() == QEvent::WindowStateChange)
+        keepOfferedStates(*this);
     QMainWindow::changeEvent(event);
 }
 
