@@ -177,7 +177,7 @@ private slots:
         Game game;
         game.openEveryWindow();
         const QIcon icon = game.form(form).window()->windowIcon();
-        for (int size : {16, 32}) {
+        for (int size : {16, 32, 48, 64}) {
             for (double ratio : {1.0, 1.5, 2.0, 1.5, 1.0}) {
                 const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio);
                 const int pixels = qRound(size * ratio);
