@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QTest>
+#include <QtMath>
 
 using testsupport::Game;
 using testsupport::settle;
@@ -34,9 +35,11 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// A dark palette as desktops give one: its shades (light, dark, shadow, ...) made from its button
+// and window colours.
 QPalette darkPalette()
 {
-    QPalette dark;
+    QPalette dark(QColor(60, 60, 64), QColor(45, 45, 48));
     dark.setColor(QPalette::Window, QColor(45, 45, 48));
     dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
@@ -134,6 +137,34 @@ private slots:
         QCOMPARE(game.text("lblYou"), QString("2"));
     }
 
+    // A focused button is framed as focused from the window's first show, before any key has
+    // moved the focus: Space presses it.
+    void focusIsShownFromTheStart_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("button");
+        for (const golden::Window& w : golden::windows())
+            QTest::newRow(w.name) << QString(w.name)
+                                  << QString(golden::first(w, golden::Kind::Button).name);
+    }
+    void focusIsShownFromTheStart()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, button);
+        Game game;
+        QVERIFY(testsupport::reach(game, form));
+        QWidget* window = game.form(form).window();
+        ACTIVATE_OR_SKIP(window);
+        auto* focused = game.control<QPushButton>(form, qPrintable(button));
+        // As the window gives its first control the focus, not as a key would.
+        focused->setFocus(Qt::OtherFocusReason);
+        QVERIFY(focused->hasFocus());
+        const QImage framed = focused->grab().toImage();
+        focused->clearFocus();
+        QVERIFY(!focused->hasFocus());
+        QVERIFY(focused->grab().toImage() != framed);
+    }
+
     // An icon is crisp: its pixmap has at least the device pixels it is drawn at, whichever
     // rendering the toolkit picks, also when asked at ratios going up and down again, as when a
     // window moves between screens.
@@ -149,7 +180,7 @@ private slots:
         Game game;
         game.openEveryWindow();
         const QIcon icon = game.form(form).window()->windowIcon();
-        for (int size : {16, 32}) {
+        for (int size : {16, 32, 48, 64}) {
             for (double ratio : {1.0, 1.5, 2.0, 1.5, 1.0}) {
                 const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio);
                 const int pixels = qRound(size * ratio);
@@ -202,6 +233,48 @@ private slots:
                      qPrintable(widget->objectName()));
         }
         QVERIFY(checked > 0);
+    }
+
+    // A sunken border shows as one: its top edge darker than the window, and the darkest line of
+    // that edge in contrast with the lightest line of its bottom edge.
+    void sunkenBordersShow_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void sunkenBordersShow()
+    {
+        QFETCH(bool, dark);
+        const QPalette saved = QApplication::palette();
+        const auto restore = qScopeGuard([&saved] { QApplication::setPalette(saved); });
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        Game game;
+        QVERIFY(QTest::qWaitForWindowExposed(game.main().window()));
+        for (const char* name : {"lblDisplay", "lblMe", "lblYou"}) {
+            auto* label = game.control<QLabel>("frmTallix", name);
+            const QImage image = label->grab().toImage();
+            // Two pixels of each edge, along the middle half of the top and of the bottom.
+            const int band = qCeil(2 * image.devicePixelRatio());
+            QColor darkest = Qt::white;
+            QColor lightest = Qt::black;
+            for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x) {
+                for (int y = 0; y < band; ++y) {
+                    const QColor top = image.pixelColor(x, y);
+                    const QColor bottom = image.pixelColor(x, image.height() - 1 - y);
+                    if (luminance(top) < luminance(darkest))
+                        darkest = top;
+                    if (luminance(bottom) > luminance(lightest))
+                        lightest = bottom;
+                }
+            }
+            const QColor window = label->palette().color(QPalette::Window);
+            QVERIFY2(luminance(darkest) < luminance(window), name);
+            QVERIFY2(contrast(darkest, lightest) >= 3.0,
+                     qPrintable(QStringLiteral("%1: %2 against %3")
+                                    .arg(name, darkest.name(), lightest.name())));
+        }
     }
 
     // The bordered, coloured labels stay legible in light and dark palettes.

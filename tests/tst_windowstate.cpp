@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
-// A window keeps its exact size: neither maximising nor full screen takes hold, minimising does.
+// A window keeps its exact size: neither maximising nor full screen takes hold. Minimising takes
+// hold where the window has a minimise button, and is undone where it has none.
 #include "support/game.h"
+#include "support/golden.h"
+#include "support/routes.h"
+#include "ui/desktop/messagebox.h"
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 
 using testsupport::Game;
 using testsupport::settle;
@@ -57,6 +62,53 @@ private slots:
         window->setWindowState(Qt::WindowMinimized);
         settle();
         QVERIFY(window->windowState() & Qt::WindowMinimized);
+    }
+
+    // Some window managers offer minimise on every window; a window without the button, as the
+    // play-again window that stands alone once the main window is hidden, comes back at once.
+    void minimisingWithoutTheButtonIsUndone_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const golden::Window& w : golden::windows()) {
+            if (!w.minimize)
+                QTest::newRow(w.name) << QString(w.name);
+        }
+    }
+    void minimisingWithoutTheButtonIsUndone()
+    {
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            QSKIP("xdg-shell tells a client nothing of its window being minimised");
+        QFETCH(QString, form);
+        Game game;
+        QVERIFY(testsupport::reach(game, form));
+        ui::Window* window = game.form(form).window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->setWindowState(Qt::WindowMinimized);
+        settle();
+        waitUntil([&] {
+            return !(window->windowState() & Qt::WindowMinimized) &&
+                   window->windowHandle()->isExposed();
+        });
+        QVERIFY(!(window->windowState() & Qt::WindowMinimized));
+        QVERIFY(window->windowHandle()->isExposed());
+    }
+
+    // A box waits for its answer: it cannot go out of sight either.
+    void boxMinimisingIsUndone()
+    {
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            QSKIP("xdg-shell tells a client nothing of its window being minimised");
+        ui::MessageBox box;
+        box.setText(QStringLiteral("Minimised?"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.setWindowState(Qt::WindowMinimized);
+        settle();
+        waitUntil([&] {
+            return !(box.windowState() & Qt::WindowMinimized) && box.windowHandle()->isExposed();
+        });
+        QVERIFY(!(box.windowState() & Qt::WindowMinimized));
+        QVERIFY(box.windowHandle()->isExposed());
     }
 };
 

@@ -244,8 +244,9 @@ void applyLook(QWidget* widget, const ControlLayout& entry)
             frame->setLineWidth(1);
             break;
         case Border::Sunken:
-            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            frame->setLineWidth(1);
+            // Fusion's one-pixel sunken panel is a grey and a white line, which hardly show on a
+            // light window; the classic two-pixel panel adds the palette's shadow inside them.
+            frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
             break;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "ui/desktop/messagebox.h"
 #include "ui/desktop/placement.h"
+#include "ui/desktop/windowstate.h"
 #include "ui/linebreak.h"
 
 #include <QAction>
@@ -24,8 +25,6 @@
 namespace ui {
 
 namespace {
-
-constexpr Qt::WindowStates resizingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 Qt::WindowFlags flags(bool minimizeButton)
 {
@@ -82,19 +81,20 @@ bool Window::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         form_.session_->raised(form_);
+    // Fusion frames the focused control only after the keyboard has moved the focus in the
+    // window, and creating the window forgets that it has; Space and Enter act on the control
+    // from the first show.
+    if (event->type() == QEvent::Show)
+        setAttribute(Qt::WA_KeyboardFocusChange);
     centring_.event(*this, *event);
     return QMainWindow::event(event);
 }
 
 void Window::changeEvent(QEvent* event)
 {
-    // The window keeps its size: a maximise or full screen that a window manager, a keyboard
-    // shortcut or Qt's own Wayland decoration asks for is undone; minimising stays.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & resizingStates)) {
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~resizingStates); },
-            Qt::QueuedConnection);
-    }
+    // The window keeps its size, and stays on the screen unless it has a minimise button.
+    if (event->type() == QEvent::WindowStateChange)
+        keepOfferedStates(*this);
     QMainWindow::changeEvent(event);
 }
 

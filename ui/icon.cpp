@@ -18,9 +18,10 @@ namespace {
 
 using icons::renderingSizes;
 
-// The sizes a window shows its icon at, in device-independent pixels: a title bar's and a task
-// switcher's. Each screen asks for these at its pixel ratio.
-const QList<QSize> shownSizes{QSize(16, 16), QSize(32, 32)};
+// The sizes a window's icon is shown at, in device-independent pixels: a title bar's, and the
+// task switchers', which scale up a smaller one. The window system is given each at the screen's
+// pixel ratio.
+const QList<QSize> shownSizes{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
 
 // A drawing's PNG renderings, each decoded the first time a size asks for it.
 class RenderingsEngine : public QIconEngine

@@ -104,6 +104,13 @@ Frame frameOf(const ui::Window& window)
 {
     const Qt::WindowFlags flags = window.windowFlags();
     const QIcon icon = window.windowIcon();
+    // What a platform hands the window system: the icon at each of its available sizes.
+    QList<int> iconSizes;
+    bool renders = true;
+    for (const QSize& size : icon.availableSizes()) {
+        iconSizes.append(size.width());
+        renders = renders && !icon.pixmap(size).isNull();
+    }
     return {.name = window.objectName(),
             .caption = window.windowTitle(),
             .client = window.client()->size(),
@@ -111,7 +118,8 @@ Frame frameOf(const ui::Window& window)
             .maximize = bool(flags & Qt::WindowMaximizeButtonHint),
             .close = bool(flags & Qt::WindowCloseButtonHint),
             .fixed = window.minimumSize() == window.maximumSize(),
-            .icon = !icon.pixmap(16).isNull() && !icon.pixmap(32).isNull()};
+            .icon = renders && !iconSizes.isEmpty(),
+            .iconSizes = iconSizes};
 }
 
 Frame fixedFrame(const QString& name, const QString& caption, QSize client, bool minimize)
@@ -123,7 +131,8 @@ Frame fixedFrame(const QString& name, const QString& caption, QSize client, bool
             .maximize = false,
             .close = true,
             .fixed = true,
-            .icon = true};
+            .icon = true,
+            .iconSizes = {16, 32, 48, 64}};
 }
 
 char* toString(const Frame& frame)
@@ -136,6 +145,11 @@ char* toString(const Frame& frame)
         if (present)
             has.append(QString::fromLatin1(what));
     }
+    QStringList sides;
+    for (const int side : frame.iconSizes)
+        sides.append(QString::number(side));
+    if (!sides.isEmpty())
+        has.append(QStringLiteral("icon sizes ") + sides.join('/'));
     return QTest::toString(QStringLiteral("%1 \"%2\" %3 x %4: %5")
                                .arg(frame.name, frame.caption)
                                .arg(frame.client.width())

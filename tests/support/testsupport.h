@@ -96,7 +96,8 @@ struct Frame
     bool maximize = false; // a maximize box
     bool close = false;    // a close box
     bool fixed = false;    // a size that cannot change
-    bool icon = false;     // an icon that renders at 16 and at 32 pixels
+    bool icon = false;     // an icon that renders at each of iconSizes
+    QList<int> iconSizes;  // the sides, in pixels, the window system is given the icon at
     bool operator==(const Frame&) const = default;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktop/messagebox.h"
 
+#include "ui/desktop/windowstate.h"
+
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -51,6 +53,14 @@ void MessageBox::showEvent(QShowEvent* event)
     // Its window centred it at the width it had before it sized itself.
     if (parentWidget() && width() == titleBarWidth(windowTitle()))
         adjustPosition(parentWidget());
+}
+
+void MessageBox::changeEvent(QEvent* event)
+{
+    // A box waits to be answered: minimised, it would hold every window of the program.
+    if (event->type() == QEvent::WindowStateChange)
+        keepOfferedStates(*this);
+    QMessageBox::changeEvent(event);
 }
 
 } // namespace ui
