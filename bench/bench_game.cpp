@@ -34,7 +34,7 @@ namespace {
 
 constexpr double turnGoalUs = 100;
 // A turn on screen against the floor window's repaint of the same changes.
-constexpr double turnOnScreenGoal = 1.2;
+constexpr double turnOnScreenGoal = 1.03;
 constexpr double sideWindowGoalMs = 20;
 
 // Counts the matches as they end.
