@@ -31,6 +31,16 @@ QByteArray fontSet()
     return qgetenv("TALLIX_FONT_SET");
 }
 
+// A family as the toolkit names the face it shows: "Family [foundry]" where several foundries
+// make one, as fonts-urw-base35's OpenType and Type 1 files do.
+QString familyShown(const QFont& font)
+{
+    QString family = QFontInfo(font).family();
+    if (const qsizetype bracket = family.indexOf(QLatin1String(" [")); bracket > 0)
+        family.truncate(bracket);
+    return family;
+}
+
 // The packages the line must name on this set of fonts.
 QStringList expectedPackages()
 {
@@ -151,7 +161,7 @@ private slots:
     {
         Game game;
         const QFont font = QApplication::font();
-        QCOMPARE(QFontInfo(font).family(), font.family());
+        QCOMPARE(familyShown(font), font.family());
     }
 
     // An alias gives way to the face the toolkit showed for it; a real family stays as named.
@@ -185,9 +195,9 @@ private slots:
             QCOMPARE(now.families(), QStringList{family});
             return;
         }
-        QCOMPARE(now.family(), shown.family());
+        QCOMPARE(familyShown(now), now.family());
         const QFontInfo face(now);
-        QCOMPARE(face.family(), now.family());
+        QCOMPARE(face.family(), shown.family());
         QCOMPARE(face.styleName(), shown.styleName());
         QCOMPARE(face.pixelSize(), shown.pixelSize());
         const QString text = QStringLiteral("Tallix with Orvane! Play again? 0123456789");
