@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The game's start-up without its windows: the command line read, the window system opened and
-// the toolkit prepared as the game does, then what took effect printed on one line.
+// the toolkit prepared as the game does, then what took effect printed on one line, and
+// whether the session bus can be reached.
 #include "ui/application.h"
 #include "ui/commandline.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QStyle>
 
 #include <cstdio>
@@ -21,8 +23,10 @@ int main(int argc, char* argv[])
     }
     const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
     ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"}, commandLine.style);
-    std::printf("%s %s %s\n", qPrintable(QGuiApplication::platformName()),
+    // A bus left out must fail at once here, where the toolkit's bridge would wait on it.
+    std::printf("%s %s %s %s\n", qPrintable(QGuiApplication::platformName()),
                 qPrintable(QApplication::style()->name().toLower()),
-                QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr");
+                QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr",
+                QDBusConnection::sessionBus().isConnected() ? "bus" : "no bus");
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,6 +34,8 @@ QProcessEnvironment withoutDisplay(const QStringList& settings)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
     for (const QString& setting : settings)
         environment.insert(setting.section(QLatin1Char('='), 0, 0),
                            setting.section(QLatin1Char('='), 1));
@@ -200,74 +204,57 @@ private slots:
             QVERIFY2(QChar::isPrint(c), qPrintable(error));
     }
 
-    // A display or compositor that accepts the connection and then never speaks.
-    void silentDisplay_data()
+    // Peers that misbehave, made here: each case's program is started at once in
+    // initTestCase, so that the silent ones cost one limit in all, and its row waits for it.
+    void initTestCase()
     {
-        QTest::addColumn<QString>("platform");
-        QTest::newRow("X11") << QStringLiteral("xcb");
-        QTest::newRow("Wayland") << QStringLiteral("wayland");
-    }
-    void silentDisplay()
-    {
-        QFETCH(QString, platform);
-        QTemporaryDir runtime;
-        QVERIFY(runtime.isValid());
-        QLocalServer silent;
-        QStringList environment{"QT_QPA_PLATFORM=" + platform};
-        QString named;
-        if (platform == QLatin1String("xcb")) {
-            QDir().mkpath(QStringLiteral("/tmp/.X11-unix"));
-            const QString display = freeDisplay();
-            QVERIFY(silent.listen(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1)));
-            environment << "DISPLAY=" + display;
-            named = "DISPLAY=" + display;
-        } else {
-            QVERIFY(silent.listen(runtime.filePath(QStringLiteral("wayland-silent"))));
-            environment << "XDG_RUNTIME_DIR=" + runtime.path()
-                        << QStringLiteral("WAYLAND_DISPLAY=wayland-silent");
-            named = QStringLiteral("WAYLAND_DISPLAY=wayland-silent");
+        QVERIFY(folder.isValid());
+        QVERIFY(empty.isValid());
+        QDir().mkpath(QStringLiteral("/tmp/.X11-unix"));
+        silentX = freeDisplay();
+        QVERIFY(silent.listen(QStringLiteral("/tmp/.X11-unix/X") + silentX.mid(1)));
+        QVERIFY(silentCompositor.listen(folder.filePath(QStringLiteral("wayland-silent"))));
+        QVERIFY(silentBus.listen(folder.filePath(QStringLiteral("bus"))));
+        // An X server that refuses every client, as one does without the right authorisation.
+        refusingX = QStringLiteral(":%1").arg(freeDisplay().mid(1).toInt() + 1);
+        QVERIFY(refusing.listen(QStringLiteral("/tmp/.X11-unix/X") + refusingX.mid(1)));
+        connect(&refusing, &QLocalServer::newConnection, this, [this] {
+            QLocalSocket* client = refusing.nextPendingConnection();
+            const QByteArray reason("No protocol specified");
+            QByteArray reply(8, '\0');
+            reply[1] = char(reason.size());
+            reply[2] = 11;
+            reply[6] = char((reason.size() + 3) / 4);
+            client->write(reply + reason + QByteArray(-reason.size() & 3, '\0'));
+            client->flush();
+        });
+        cases = hostiles();
+        for (const Hostile& hostile : cases) {
+            auto* program = new QProcess(this);
+            program->setProcessEnvironment(withoutDisplay(hostile.environment));
+            program->start(QStringLiteral(TALLIX_PROBE), {});
+            started.insert(hostile.name, program);
         }
-        QProcess tallix;
-        tallix.setProcessEnvironment(withoutDisplay(environment));
-        tallix.start(QStringLiteral(TALLIX_BINARY), QStringList{});
-        QVERIFY(tallix.waitForStarted());
-        QVERIFY2(tallix.waitForFinished(20000), "the program still waits");
-        QCOMPARE(QString::fromLocal8Bit(tallix.readAllStandardError()),
-                 QStringLiteral("tallix: cannot open a display (no answer from %1 within 5 s)\n")
-                     .arg(named));
-        QCOMPARE(tallix.exitCode(), 1);
     }
 
-    // A session bus that accepts and never speaks is left out after a bounded wait; the game goes
-    // on.
-    void silentSessionBus()
+    void hostilePeers_data()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        QLocalServer silent;
-        QVERIFY(silent.listen(folder.filePath(QStringLiteral("bus"))));
-        const QString address = "unix:path=" + folder.filePath(QStringLiteral("bus"));
-        QProcess tallix;
-        tallix.setProcessEnvironment(
-            withoutDisplay({"QT_QPA_PLATFORM=offscreen", "DBUS_SESSION_BUS_ADDRESS=" + address}));
-        tallix.start(QStringLiteral(TALLIX_BINARY), QStringList{});
-        tallix.setReadChannel(QProcess::StandardError);
-        QVERIFY(tallix.waitForStarted());
-        const QString said = QStringLiteral("tallix: the session bus does not answer "
-                                            "(DBUS_SESSION_BUS_ADDRESS=%1) within 5 s; going on "
-                                            "without it, out of reach of screen readers\n")
-                                 .arg(address);
-        QByteArray error;
-        QDeadlineTimer deadline(20000);
-        while (!error.contains('\n') && !deadline.hasExpired() &&
-               tallix.state() == QProcess::Running) {
-            tallix.waitForReadyRead(int(deadline.remainingTime()));
-            error += tallix.readAllStandardError();
-        }
-        QCOMPARE(QString::fromLocal8Bit(error.left(error.indexOf('\n') + 1)), said);
-        QCOMPARE(tallix.state(), QProcess::Running);
-        tallix.kill();
-        tallix.waitForFinished();
+        QTest::addColumn<QString>("name");
+        for (const Hostile& hostile : cases)
+            QTest::newRow(qPrintable(hostile.name)) << hostile.name;
+    }
+    void hostilePeers()
+    {
+        QFETCH(QString, name);
+        const auto found = std::find_if(cases.begin(), cases.end(),
+                                        [&](const Hostile& h) { return h.name == name; });
+        QProcess* program = started.value(name);
+        // Bounded: the limit, with room for a loaded machine.
+        QVERIFY2(QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning; }, 40000),
+                 "the program still waits");
+        QCOMPARE(QString::fromLocal8Bit(program->readAllStandardError()), found->error);
+        QCOMPARE(QString::fromLocal8Bit(program->readAllStandardOutput()).trimmed(), found->output);
+        QCOMPARE(program->exitCode(), found->output.isEmpty() ? 1 : 0);
     }
 
     // What the toolkit's options do, in either form, and the style chosen.
@@ -308,7 +295,8 @@ private slots:
         probe.start(QStringLiteral(TALLIX_PROBE), arguments);
         QVERIFY2(probe.waitForFinished(30000), "the probe did not end");
         QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError().constData());
-        QTEST(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(), "effect");
+        QTEST(QString::fromLocal8Bit(probe.readAllStandardOutput()).section(QLatin1Char(' '), 0, 2),
+              "effect");
     }
 
     // With a platform that needs no display, the toolkit's options start the game as usual.
@@ -324,6 +312,80 @@ private slots:
         tallix.kill();
         tallix.waitForFinished();
     }
+
+private:
+    struct Hostile
+    {
+        QString name;
+        QStringList environment;
+        QString error;  // the whole of standard error
+        QString output; // the probe's line; none where the start-up gives up
+    };
+    std::vector<Hostile> hostiles() const
+    {
+        const QString runtime = "XDG_RUNTIME_DIR=" + folder.path();
+        const QString noRuntimeBus = "XDG_RUNTIME_DIR=" + empty.path();
+        const QString bus = "unix:path=" + folder.filePath(QStringLiteral("bus"));
+        const QString noDisplay =
+            QStringLiteral("tallix: cannot open a display (no answer from %1 within 20 s)\n");
+        const QString busSilent = QStringLiteral(
+            "tallix: the session bus does not answer (%1) within 20 s; going on without it, out "
+            "of reach of screen readers\n");
+        const QString offscreen = QStringLiteral("offscreen fusion ltr no bus");
+        // A value is shown cut beyond 60 characters.
+        const auto cut = [](const QString& value) {
+            return value.size() > 60 ? value.left(57) + "..." : value;
+        };
+        return {
+            {"silent X server", {"DISPLAY=" + silentX}, noDisplay.arg("DISPLAY=" + silentX), {}},
+            {"silent X server, platform named XCB",
+             {"DISPLAY=" + silentX, "QT_QPA_PLATFORM=XCB"},
+             noDisplay.arg("DISPLAY=" + silentX),
+             {}},
+            {"silent compositor",
+             {runtime, "WAYLAND_DISPLAY=wayland-silent", "QT_QPA_PLATFORM=wayland"},
+             noDisplay.arg("WAYLAND_DISPLAY=wayland-silent"),
+             {}},
+            {"X server refusing the authorisation",
+             {"DISPLAY=" + refusingX},
+             QStringLiteral("tallix: cannot open a display (the X server at DISPLAY=%1 refused "
+                            "the connection: 'No protocol specified')\n")
+                 .arg(refusingX),
+             {}},
+            {"silent session bus at XDG_RUNTIME_DIR/bus",
+             {runtime, "QT_QPA_PLATFORM=offscreen"},
+             busSilent.arg("XDG_RUNTIME_DIR/bus"),
+             offscreen},
+            {"silent session bus named",
+             {"DBUS_SESSION_BUS_ADDRESS=" + bus, noRuntimeBus, "QT_QPA_PLATFORM=offscreen"},
+             busSilent.arg("DBUS_SESSION_BUS_ADDRESS=" + bus),
+             offscreen},
+            {"silent session bus second in a list",
+             {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent;" + bus, noRuntimeBus,
+              "QT_QPA_PLATFORM=offscreen"},
+             busSilent.arg("DBUS_SESSION_BUS_ADDRESS=" + cut("unix:path=/nonexistent;" + bus)),
+             offscreen},
+            {"silent accessibility bus",
+             {"AT_SPI_BUS_ADDRESS=" + bus, noRuntimeBus, "QT_QPA_PLATFORM=offscreen"},
+             QStringLiteral("tallix: the accessibility bus does not answer "
+                            "(AT_SPI_BUS_ADDRESS=%1) within 20 s; going on without it, out of "
+                            "reach of screen readers\n")
+                 .arg(bus),
+             offscreen},
+            // libdbus would launch a bus of its own, which would outlive the game.
+            {"no session bus to be found",
+             {noRuntimeBus, "DISPLAY=" + refusingX, "QT_QPA_PLATFORM=offscreen"},
+             {},
+             offscreen},
+        };
+    }
+
+    QTemporaryDir folder;
+    QLocalServer silent, silentCompositor, silentBus, refusing;
+    QString silentX, refusingX;
+    QTemporaryDir empty; // a runtime folder without a bus
+    std::vector<Hostile> cases;
+    QHash<QString, QProcess*> started;
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -24,81 +23,41 @@ namespace ui {
 
 namespace {
 
-// While the window system is being opened, the toolkit's messages are held back and what the
-// libraries beneath it write to standard error is caught in a file: a failure then prints one
-// line, a success everything as it came.
-struct Opening
-{
-    const char* name = "";
-    std::vector<std::pair<QtMsgType, QString>> held;
-    std::FILE* caught = nullptr;
-    int realError = -1;
-};
-Opening opening;
-
-void restoreStandardError()
-{
-    if (opening.realError < 0)
-        return;
-    std::fflush(stderr);
-    dup2(opening.realError, STDERR_FILENO);
-    ::close(opening.realError);
-    opening.realError = -1;
-}
-
-QString environment(const char* variable)
-{
-    return qEnvironmentVariable(variable);
-}
+// While the window system is being opened, the toolkit's words on its platform plugins are held
+// back: a failure then prints one line built from them, a success everything as it came. All
+// else the toolkit, the libraries beneath it or a sanitizer say goes out at once.
+const char* openingName = nullptr;
+std::vector<std::pair<QtMsgType, QString>> held;
+QtMessageHandler passOn = nullptr;
 
 // Why no platform plugin could be started, from the toolkit's messages.
 QString reasonForFailure()
 {
     QString all;
-    for (const auto& message : opening.held)
+    for (const auto& message : held)
         all += message.second + QLatin1Char('\n');
-    static const QRegularExpression missing(
-        QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
-    if (const auto match = missing.match(all); match.hasMatch())
-        return QStringLiteral("no Qt platform plugin \"%1\"").arg(printable(match.captured(1)));
-
-    const QString display = environment("DISPLAY");
-    const QString wayland = environment("WAYLAND_DISPLAY");
-    if (display.isEmpty() && wayland.isEmpty())
-        return QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set");
-
-    QStringList parts;
-    if (all.contains(QStringLiteral("Failed to create wl_display"))) {
-        parts << (wayland.isEmpty()
-                      ? QStringLiteral("WAYLAND_DISPLAY is not set")
-                      : QStringLiteral("no Wayland compositor answers at WAYLAND_DISPLAY=%1")
-                            .arg(printable(wayland)));
+    for (const auto& [pattern, reason] :
+         {std::pair{"Could not find the Qt platform plugin \"([^\"]*)\"",
+                    "no Qt platform plugin \"%1\""},
+          std::pair{"Could not load the Qt platform plugin \"([^\"]*)\"",
+                    "the Qt platform plugin \"%1\" did not start"}}) {
+        const QRegularExpression expression(QString::fromLatin1(pattern));
+        if (const auto match = expression.match(all); match.hasMatch())
+            return QString::fromLatin1(reason).arg(printable(match.captured(1)));
     }
-    static const QRegularExpression x11(QStringLiteral("could not connect to display ?([^\n]*)"));
-    if (const auto match = x11.match(all); match.hasMatch()) {
-        const QString named = match.captured(1).trimmed();
-        parts << (named.isEmpty()
-                      ? QStringLiteral("DISPLAY is not set")
-                      : QStringLiteral("no X server answers at DISPLAY=%1").arg(printable(named)));
-    }
-    if (!parts.isEmpty())
-        return parts.join(QStringLiteral("; "));
-    static const QRegularExpression failed(
-        QStringLiteral("Could not load the Qt platform plugin \"([^\"]*)\""));
-    if (const auto match = failed.match(all); match.hasMatch())
-        return QStringLiteral("the Qt platform plugin \"%1\" did not start")
-            .arg(printable(match.captured(1)));
     return QStringLiteral("no Qt platform plugin could be started");
 }
 
-void holdMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
-        opening.held.emplace_back(type, message);
+        if (context.category && qstrcmp(context.category, "qt.qpa.plugin") == 0)
+            held.emplace_back(type, message);
+        else
+            passOn(type, context, message);
         return;
     }
-    restoreStandardError();
-    std::fprintf(stderr, "%s: cannot open a display (%s)\n", opening.name,
+    std::fprintf(stderr, "%s: cannot open a display (%s)\n", openingName,
                  reasonForFailure().toLocal8Bit().constData());
     // The toolkit would abort once this returns.
     std::_Exit(1);
@@ -108,29 +67,14 @@ void holdMessage(QtMsgType type, const QMessageLogContext& /*context*/, const QS
 
 std::unique_ptr<QApplication> openApplication(const QStringList& arguments, const char* name)
 {
-    if (const auto silent = silentDisplay(arguments)) {
+    const PeersAsked peers = askPeers(arguments);
+    if (peers.noDisplay) {
         std::fprintf(stderr, "%s: cannot open a display (%s)\n", name,
-                     silent->toLocal8Bit().constData());
-        std::fflush(stderr);
-        std::_Exit(1); // a thread still waits for the silent peer
+                     peers.noDisplay->toLocal8Bit().constData());
+        std::exit(1);
     }
-    // The toolkit's accessibility bridge (and its check for a global menu) waits for the session
-    // bus without end; a bus silent for the limit is left out of the run.
-    if (sessionBusSilent()) {
-        std::fprintf(stderr,
-                     "%s: the session bus does not answer (%s) within %lld s; going on without it, "
-                     "out of reach of screen readers\n",
-                     name,
-                     (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")
-                          ? QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") +
-                                printable(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"))
-                          : QStringLiteral("XDG_RUNTIME_DIR/bus"))
-                         .toLocal8Bit()
-                         .constData(),
-                     static_cast<long long>(answerLimit.count()));
-        // An empty address fails at once, where an unset one would be looked for elsewhere.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray());
-    }
+    for (const QString& line : peers.busesLeftOut)
+        std::fprintf(stderr, "%s: %s\n", name, line.toLocal8Bit().constData());
     // The toolkit keeps argc and argv for the life of the application, which is the process's.
     static std::vector<QByteArray> bytes;
     static std::vector<char*> argv;
@@ -144,29 +88,12 @@ std::unique_ptr<QApplication> openApplication(const QStringList& arguments, cons
     argv.push_back(nullptr);
     argc = int(bytes.size());
 
-    opening.name = name;
-    std::fflush(stderr);
-    opening.caught = std::tmpfile();
-    if (opening.caught) {
-        opening.realError = dup(STDERR_FILENO);
-        if (opening.realError >= 0)
-            dup2(fileno(opening.caught), STDERR_FILENO);
-    }
-    const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
+    openingName = name;
+    passOn = qInstallMessageHandler(holdMessage);
     auto application = std::make_unique<QApplication>(argc, argv.data());
-    qInstallMessageHandler(previous);
-
-    restoreStandardError();
-    if (opening.caught) {
-        std::rewind(opening.caught);
-        char buffer[4096];
-        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, opening.caught)) > 0;)
-            std::fwrite(buffer, 1, read, stderr);
-        std::fclose(opening.caught);
-        opening.caught = nullptr;
-    }
+    qInstallMessageHandler(passOn);
     const QMessageLogContext context;
-    for (const auto& [type, message] : std::exchange(opening.held, {}))
+    for (const auto& [type, message] : std::exchange(held, {}))
         qt_message_output(type, context, message);
     return application;
 }

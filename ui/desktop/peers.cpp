@@ -4,180 +4,217 @@
 #include "ui/commandline.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLibraryInfo>
 
+#include <dbus/dbus.h>
+#include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
-#include <condition_variable>
-#include <cstddef>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <thread>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ui {
 
 namespace {
 
-enum class Answer { Yes, No, Silent };
+// Fails at once in libdbus, where an empty address would be looked for elsewhere.
+constexpr const char* noBus = "unix:path=/dev/null";
 
-// Runs `connect` (true where the peer answered) in a thread of its own, so that a peer that
-// accepts and never speaks holds the program no longer than the limit. A thread still waiting
-// then is left behind: the process ends.
-template <typename Connect> Answer within(std::chrono::seconds limit, Connect connect)
-{
-    struct Outcome
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        std::optional<bool> answered;
-    };
-    const auto outcome = std::make_shared<Outcome>();
-    std::thread([outcome, connect] {
-        const bool answered = connect();
-        const std::lock_guard lock(outcome->mutex);
-        outcome->answered = answered;
-        outcome->done.notify_one();
-    }).detach();
-    std::unique_lock lock(outcome->mutex);
-    if (!outcome->done.wait_for(lock, limit, [&] { return outcome->answered.has_value(); }))
-        return Answer::Silent;
-    return *outcome->answered ? Answer::Yes : Answer::No;
-}
+using Say = std::function<void(const QByteArray&)>;
 
-// An X server completes the connection set-up (authorisation included) or refuses it.
-bool xServerAnswers(const QByteArray& display)
+// A question asked in a child process, which says its answers a line each through a pipe.
+struct Asking
 {
-    xcb_connection_t* connection =
-        xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-    const bool answered = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answered;
-}
+    pid_t pid = -1;
+    int answers = -1;
+    QByteArray said;
+    bool ended = false;  // said all it had to
+    bool silent = false; // still asking at the deadline, and killed
 
-// A Wayland compositor answers a wl_display.sync request with the callback's done event.
-bool compositorAnswers(const QByteArray& path)
+    QByteArrayList lines() const { return said.split('\n'); }
+    bool saidLine(const QByteArray& line) const { return lines().contains(line); }
+};
+
+Asking ask(const std::function<void(const Say&)>& question)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-    const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (peer < 0)
-        return false;
-    bool answered = false;
-    // Object 1 (wl_display), request 0 (sync) of 12 bytes, new callback object 2.
-    const uint32_t sync[] = {1, 12U << 16, 2};
-    if (::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        send(peer, sync, sizeof sync, MSG_NOSIGNAL) == ssize_t(sizeof sync)) {
-        uint32_t reply[2];
-        answered = recv(peer, reply, sizeof reply, MSG_WAITALL) == ssize_t(sizeof reply);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        question([fd = ends[1]](const QByteArray& line) {
+            const QByteArray whole = line + '\n';
+            if (write(fd, whole.constData(), std::size_t(whole.size())) < 0)
+                _exit(1);
+        });
+        _exit(0);
     }
-    ::close(peer);
-    return answered;
+    ::close(ends[1]);
+    if (pid < 0) {
+        ::close(ends[0]);
+        return {};
+    }
+    Asking asking;
+    asking.pid = pid;
+    asking.answers = ends[0];
+    return asking;
 }
 
-// A D-Bus message calling the bus's Hello, the first thing every client asks.
-QByteArray helloMessage()
+// Reads the answers until every child has ended (or, with `firstLine`, said a line) or the
+// deadline passed; a child still asking then is killed, so that nothing started here outlives
+// the start-up.
+void hear(std::vector<Asking*> askings, std::chrono::steady_clock::time_point deadline,
+          bool firstLine = false)
 {
-    QByteArray message("l\x01\x00\x01", 4);
-    const auto align = [&message](qsizetype to) {
-        while (message.size() % to)
-            message.append('\0');
+    const auto heard = [firstLine](const Asking* a) {
+        return a->pid < 0 || a->ended || a->silent || (firstLine && a->said.contains('\n'));
     };
-    const auto word = [&message, &align](uint32_t value) {
-        align(4);
-        message.append(reinterpret_cast<const char*>(&value), sizeof value);
-    };
-    word(0); // body length
-    word(1); // serial
-    word(0); // header fields' length, set below
-    const auto field = [&](char code, char type, const char* text) {
-        align(8);
-        message.append(code).append('\x01').append(type).append('\0');
-        word(uint32_t(qstrlen(text)));
-        message.append(text).append('\0');
-    };
-    field(1, 'o', "/org/freedesktop/DBus");
-    field(2, 's', "org.freedesktop.DBus");
-    field(3, 's', "Hello");
-    field(6, 's', "org.freedesktop.DBus");
-    const auto fields = uint32_t(message.size() - 16);
-    std::memcpy(message.data() + 12, &fields, sizeof fields);
-    align(8);
-    return message;
+    std::erase_if(askings, heard);
+    while (!askings.empty()) {
+        std::vector<pollfd> fds;
+        fds.reserve(askings.size());
+        for (const Asking* a : askings)
+            fds.push_back({a->answers, POLLIN, 0});
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(fds.data(), fds.size(), int(left.count())) == 0)
+            break;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            char buffer[512];
+            if (!fds[i].revents)
+                continue;
+            const ssize_t got = read(askings[i]->answers, buffer, sizeof buffer);
+            if (got > 0)
+                askings[i]->said.append(buffer, got);
+            askings[i]->ended = got == 0 || (got < 0 && errno != EINTR);
+        }
+        std::erase_if(askings, heard);
+    }
+    for (Asking* a : askings) {
+        kill(a->pid, SIGKILL);
+        a->silent = true;
+    }
 }
 
-// A bus answers the authentication and then Hello. `address` is the socket's path, or its
-// abstract name after a NUL.
-bool busAnswers(const QByteArray& address)
+void reap(Asking& a)
 {
-    sockaddr_un socketAddress{};
-    socketAddress.sun_family = AF_UNIX;
-    if (address.isEmpty() || std::size_t(address.size()) > sizeof socketAddress.sun_path)
-        return false;
-    std::memcpy(socketAddress.sun_path, address.constData(), std::size_t(address.size()));
-    const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (peer < 0)
-        return true; // nothing said about the bus; the toolkit finds out itself
-    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(address.size()) +
-                                  (address.startsWith('\0') ? 0 : 1));
-    const auto sendAll = [peer](const QByteArray& bytes) {
-        return send(peer, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL) ==
-               ssize_t(bytes.size());
-    };
-    bool answered = true; // a bus that cannot be reached fails at once in the toolkit too
-    if (::connect(peer, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0 &&
-        sendAll(QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(getuid()).toHex() +
-                "\r\n")) {
-        QByteArray line;
-        char c = 0;
-        while (!line.endsWith("\r\n") && line.size() < 512 && recv(peer, &c, 1, 0) == 1)
-            line.append(c);
-        answered = line.endsWith("\r\n");
-        if (line.startsWith("OK ") && sendAll("BEGIN\r\n" + helloMessage()))
-            answered = recv(peer, &c, 1, 0) == 1;
-    }
-    ::close(peer);
-    return answered;
+    if (a.pid < 0)
+        return;
+    kill(a.pid, SIGKILL);
+    ::close(a.answers);
+    waitpid(a.pid, nullptr, 0);
+    a.pid = -1;
 }
 
-// The socket of the session bus that the toolkit would connect to, if it is a local one.
-std::optional<QByteArray> sessionBusSocket()
+// A bus at `address` answers the connection and Hello, as the toolkit connects to the
+// accessibility bus.
+void askBus(const QByteArray& address, const Say& say)
 {
-    QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
-        const QByteArray bus = QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR")) + "/bus";
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") ||
-            !QFile::exists(QFile::decodeName(bus)))
-            return std::nullopt;
-        return bus;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* bus = dbus_connection_open_private(address.constData(), &error);
+    say(bus && dbus_bus_register(bus, &error) ? "a11y answered" : "a11y failed");
+}
+
+// The session bus as libdbus finds it for the toolkit, then the accessibility bus it names.
+void askSessionBus(const Say& say)
+{
+    // Without a display libdbus cannot launch a bus of its own, which would outlive the game.
+    if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty())
+        unsetenv("DISPLAY");
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    if (!bus) {
+        say(dbus_error_has_name(&error, DBUS_ERROR_NOT_SUPPORTED) ? "launch" : "failed");
+        return;
     }
-    // The first address of the list; keys and values are percent-escaped.
-    address = address.split(';').value(0);
-    if (!address.startsWith("unix:"))
-        return std::nullopt;
-    for (const QByteArray& pair : address.mid(5).split(',')) {
-        const qsizetype equals = pair.indexOf('=');
-        const QByteArray key = pair.left(equals);
-        const QByteArray value = QByteArray::fromPercentEncoding(pair.mid(equals + 1));
-        if (key == "path")
-            return value;
-        if (key == "abstract")
-            return QByteArray(1, '\0') + value;
+    say("answered");
+    if (!qgetenv("AT_SPI_BUS_ADDRESS").isEmpty() ||
+        !dbus_bus_name_has_owner(bus, "org.a11y.Bus", nullptr))
+        return;
+    DBusMessage* call =
+        dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    dbus_message_set_auto_start(call, FALSE);
+    DBusMessage* reply = dbus_connection_send_with_reply_and_block(
+        bus, call, int(std::chrono::milliseconds(answerLimit).count()), nullptr);
+    const char* address = nullptr;
+    if (reply &&
+        dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) &&
+        *address) {
+        say(QByteArray("a11y ") + address);
+        askBus(address, say);
     }
-    return std::nullopt;
+}
+
+// The X server's set-up, the screen asked for, and the accessibility bus on its root window.
+void askXServer(const QByteArray& display, const Say& say)
+{
+    // libxcb writes a server's refusal to standard error; it is caught to be named.
+    int caught[2];
+    const int error = dup(STDERR_FILENO);
+    if (error < 0 || pipe2(caught, O_CLOEXEC | O_NONBLOCK) != 0)
+        return say("failed " + QByteArray::number(errno));
+    dup2(caught[1], STDERR_FILENO);
+    int screen = 0;
+    errno = 0;
+    xcb_connection_t* x = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screen);
+    const int failure = errno;
+    dup2(error, STDERR_FILENO);
+    char reason[200];
+    const ssize_t length = read(caught[0], reason, sizeof reason);
+    const int closed = xcb_connection_has_error(x);
+    if (closed == XCB_CONN_CLOSED_INVALID_SCREEN ||
+        (!closed && (screen < 0 || screen >= xcb_setup_roots_length(xcb_get_setup(x)))))
+        return say("screen");
+    if (closed)
+        return say(length > 0 ? "refused " + QByteArray(reason, length).simplified()
+                              : "failed " + QByteArray::number(failure));
+    say("answered");
+    if (!qgetenv("AT_SPI_BUS_ADDRESS").isEmpty())
+        return;
+    auto roots = xcb_setup_roots_iterator(xcb_get_setup(x));
+    for (int i = 0; i < screen; ++i)
+        xcb_screen_next(&roots);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, 10, "AT_SPI_BUS"), nullptr);
+    if (!atom || atom->atom == XCB_NONE)
+        return;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, roots.data->root, atom->atom, XCB_ATOM_STRING, 0, 1024), nullptr);
+    if (property && xcb_get_property_value_length(property) > 0) {
+        const QByteArray address(static_cast<const char*>(xcb_get_property_value(property)),
+                                 xcb_get_property_value_length(property));
+        say("a11y " + address);
+        askBus(address, say);
+    }
+}
+
+void askCompositor(const Say& say)
+{
+    wl_display* wayland = wl_display_connect(nullptr);
+    say(wayland && wl_display_roundtrip(wayland) >= 0 ? "answered" : "failed");
 }
 
 QString value(const QStringList& arguments, const QString& option)
 {
     const qsizetype at = arguments.lastIndexOf(option);
     return at > 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+}
+
+QString shown(const QByteArray& bytes)
+{
+    return printable(QString::fromLocal8Bit(bytes));
 }
 
 bool waylandPluginInstalled()
@@ -187,10 +224,41 @@ bool waylandPluginInstalled()
     return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
 }
 
+// Why the display named `named` cannot be opened; nothing where it answered.
+std::optional<QString> displayFailure(const Asking& asked, const QString& named, bool x)
+{
+    const QByteArrayList lines = asked.lines();
+    const QByteArray answer = lines.value(0);
+    if (answer == "answered")
+        return std::nullopt;
+    if (asked.pid < 0)
+        return QStringLiteral("cannot ask %1: %2")
+            .arg(named, QString::fromLocal8Bit(strerror(errno)));
+    if (asked.silent)
+        return QStringLiteral("no answer from %1 within %2 s").arg(named).arg(answerLimit.count());
+    if (answer.startsWith("refused "))
+        return QStringLiteral("the X server at %1 refused the connection: %2")
+            .arg(named, quoted(QString::fromLocal8Bit(answer.mid(8))));
+    if (answer == "screen")
+        return QStringLiteral("%1 names a screen that the X server there does not have").arg(named);
+    const int failure = answer.mid(7).toInt();
+    if (x && failure != 0 && failure != ENOENT && failure != ECONNREFUSED)
+        return QStringLiteral("%1: %2").arg(named, QString::fromLocal8Bit(strerror(failure)));
+    return x ? QStringLiteral("no X server answers at %1").arg(named)
+             : QStringLiteral("no Wayland compositor answers at %1").arg(named);
+}
+
 } // namespace
 
-std::optional<QString> silentDisplay(const QStringList& arguments)
+PeersAsked askPeers(const QStringList& arguments)
 {
+    PeersAsked result;
+    const auto deadline = std::chrono::steady_clock::now() + answerLimit;
+    Asking session = ask(askSessionBus);
+    const QByteArray atSpi = qgetenv("AT_SPI_BUS_ADDRESS");
+    Asking atSpiBus =
+        atSpi.isEmpty() ? Asking{} : ask([&atSpi](const Say& say) { askBus(atSpi, say); });
+
     QString platforms = value(arguments, QStringLiteral("-platform"));
     if (platforms.isEmpty())
         platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -201,50 +269,102 @@ std::optional<QString> silentDisplay(const QStringList& arguments)
             platforms = QStringLiteral("wayland;");
         platforms += QStringLiteral("xcb");
     }
+    QStringList failures;
+    Asking display;
+    QString a11yNamed;
+    bool ours = true;
     for (const QString& platform : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString plugin = platform.section(QLatin1Char(':'), 0, 0);
+        const QString plugin = platform.section(QLatin1Char(':'), 0, 0).toLower();
+        const bool x = plugin == QLatin1String("xcb");
         QString named;
-        Answer answer = Answer::No;
-        if (plugin == QLatin1String("xcb")) {
-            const QString option = value(arguments, QStringLiteral("-display"));
-            const QString display = option.isEmpty() ? qEnvironmentVariable("DISPLAY") : option;
-            if (display.isEmpty())
+        if (x) {
+            const QByteArray option = value(arguments, QStringLiteral("-display")).toLocal8Bit();
+            const QByteArray name = option.isEmpty() ? qgetenv("DISPLAY") : option;
+            if (name.isEmpty()) {
+                failures << QStringLiteral("DISPLAY is not set");
                 continue;
-            named = option.isEmpty() ? QStringLiteral("DISPLAY=") + printable(display)
-                                     : QStringLiteral("-display ") + quoted(display);
-            answer = within(answerLimit, [x = display.toLocal8Bit()] { return xServerAnswers(x); });
-        } else if (plugin.startsWith(QLatin1String("wayland"))) {
-            if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-                return std::nullopt; // a socket handed over by the compositor that started us
-            const QString display = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                                        ? QStringLiteral("wayland-0")
-                                        : qEnvironmentVariable("WAYLAND_DISPLAY");
-            QString path = display;
-            if (!QDir::isAbsolutePath(path)) {
-                if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-                    continue;
-                path = qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
             }
-            named = QStringLiteral("WAYLAND_DISPLAY=") + printable(display);
-            answer =
-                within(answerLimit, [p = QFile::encodeName(path)] { return compositorAnswers(p); });
+            named = option.isEmpty()
+                        ? QStringLiteral("DISPLAY=") + shown(name)
+                        : QStringLiteral("-display ") + quoted(QString::fromLocal8Bit(name));
+            display = ask([name = option](const Say& say) { askXServer(name, say); });
+        } else if (plugin.startsWith(QLatin1String("wayland"))) {
+            if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+                ours = false; // a socket handed over by the compositor that started us
+                break;
+            }
+            named = QStringLiteral("WAYLAND_DISPLAY=") + shown(qgetenv("WAYLAND_DISPLAY"));
+            display = ask(askCompositor);
         } else {
-            return std::nullopt;
+            ours = false;
+            break;
         }
-        if (answer == Answer::Silent)
-            return QStringLiteral("no answer from %1 within %2 s")
-                .arg(named)
-                .arg(answerLimit.count());
-        if (answer == Answer::Yes)
-            return std::nullopt;
+        hear({&display}, deadline, true);
+        const auto failure = displayFailure(display, named, x);
+        if (failure && display.silent) {
+            failures = QStringList{*failure};
+            break;
+        }
+        if (!failure) {
+            failures.clear();
+            if (x)
+                a11yNamed = QStringLiteral("AT_SPI_BUS");
+            break;
+        }
+        failures << *failure;
+        reap(display);
     }
-    return std::nullopt;
-}
+    if (ours && !failures.isEmpty()) {
+        if (qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty() &&
+            failures == QStringList{QStringLiteral("DISPLAY is not set")})
+            failures = QStringList{QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set")};
+        result.noDisplay = failures.join(QStringLiteral("; "));
+        for (Asking* a : {&session, &atSpiBus, &display})
+            reap(*a);
+        return result;
+    }
 
-bool sessionBusSilent()
-{
-    const auto bus = sessionBusSocket();
-    return bus && within(answerLimit, [b = *bus] { return busAnswers(b); }) == Answer::Silent;
+    hear({&session, &atSpiBus, &display}, deadline);
+    const QString limit = QString::number(answerLimit.count());
+    bool busOff = false;
+    if (session.silent && !session.saidLine("answered")) {
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        result.busesLeftOut << QStringLiteral("the session bus does not answer (%1) within %2 s; "
+                                              "going on without it, out of reach of screen readers")
+                                   .arg(address.isEmpty()
+                                            ? QStringLiteral("XDG_RUNTIME_DIR/bus")
+                                            : "DBUS_SESSION_BUS_ADDRESS=" + shown(address),
+                                        limit);
+        busOff = true;
+    }
+    busOff = busOff || session.saidLine("launch");
+    // An accessibility bus named but silent: the toolkit's bridge is kept off every bus.
+    for (const auto& [asked, name] :
+         {std::pair{&atSpiBus, QStringLiteral("AT_SPI_BUS_ADDRESS")},
+          std::pair{&session, QStringLiteral("org.a11y.Bus")}, std::pair{&display, a11yNamed}}) {
+        const QByteArrayList lines = asked->lines();
+        const auto named = std::find_if(lines.begin(), lines.end(),
+                                        [](const QByteArray& l) { return l.startsWith("a11y "); });
+        const bool silent =
+            asked->silent && !asked->saidLine("a11y answered") && !asked->saidLine("a11y failed");
+        if (!silent || (asked != &atSpiBus && named == lines.end()) ||
+            (asked == &display && name.isEmpty()))
+            continue;
+        const QByteArray address = asked == &atSpiBus ? atSpi : named->mid(5);
+        result.busesLeftOut << QStringLiteral(
+                                   "the accessibility bus does not answer (%1=%2) within "
+                                   "%3 s; going on without it, out of reach of screen "
+                                   "readers")
+                                   .arg(name, shown(address), limit);
+        unsetenv("AT_SPI_BUS_ADDRESS");
+        busOff = true;
+        break;
+    }
+    if (busOff)
+        setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
+    for (Asking* a : {&session, &atSpiBus, &display})
+        reap(*a);
+    return result;
 }
 
 } // namespace ui

@@ -7,21 +7,27 @@
 #include <chrono>
 #include <optional>
 
-// The toolkit waits without end for a display, compositor or session bus that accepts a client
-// and then never speaks; these ask first, each in a thread of its own, and give up at a limit.
+// The toolkit waits without end for a display, compositor or bus that accepts a client and then
+// never speaks. These ask first, through the libraries the toolkit will use (libxcb,
+// libwayland-client, libdbus), each question in a child process that is killed at the limit.
+// With ui/application.cpp this is longer than the hand-written probes it replaced (about 580
+// lines against 520): the children, their pipes and the accessibility buses take the difference.
 namespace ui {
 
-// How long a display, compositor or session bus may take to answer a new client.
-inline constexpr std::chrono::seconds answerLimit{5};
+// How long a display, compositor or bus may take to answer a new client: a slow remote display
+// gets through, a silent one is given up.
+inline constexpr std::chrono::seconds answerLimit{20};
 
-// Why the toolkit would wait for ever on the display or compositor it would open with
-// `arguments`, e.g. "no answer from DISPLAY=:5 within 5 s"; nothing where it answers, refuses at
-// once, or is not one of ours to ask. The platforms are tried in the toolkit's order; one that
-// fails at once hands over to the next, as it does in the toolkit.
-std::optional<QString> silentDisplay(const QStringList& arguments);
+struct PeersAsked
+{
+    std::optional<QString> noDisplay; // why no display can be opened; the toolkit is not started
+    QStringList busesLeftOut;         // a line for each bus found silent and switched off
+};
 
-// Whether the local session bus the toolkit would connect to accepts and then stays silent for
-// the limit. A bus at another kind of address is left to the toolkit.
-bool sessionBusSilent();
+// Asks the display or compositor the toolkit would open with `arguments`, in the toolkit's order
+// of platforms (a platform not ours to ask ends the asking), and the session and accessibility
+// buses. A silent bus, and one libdbus would have to launch, is switched off for the toolkit
+// with an address that fails at once.
+PeersAsked askPeers(const QStringList& arguments);
 
 } // namespace ui

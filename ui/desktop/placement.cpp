@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -80,6 +81,16 @@ bool supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t featur
     return std::find(atoms, atoms + reply->value_len, feature) != atoms + reply->value_len;
 }
 
+// A frame at an absurd scale (QT_SCALE_FACTOR=0 or nan puts windows at INT_MIN) is none at all.
+std::optional<QMargins> plausibleFrame(qint64 left, qint64 top, qint64 right, qint64 bottom)
+{
+    for (const qint64 side : {left, top, right, bottom}) {
+        if (side < 0 || side > QWIDGETSIZE_MAX)
+            return std::nullopt;
+    }
+    return QMargins(int(left), int(top), int(right), int(bottom));
+}
+
 // The frame around a window as the toolkit last saw it; nothing while it has seen none.
 std::optional<QMargins> frameSeen(const QWidget& window)
 {
@@ -87,8 +98,9 @@ std::optional<QMargins> frameSeen(const QWidget& window)
     const QRect client = window.geometry();
     if (frame == client)
         return std::nullopt;
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
+    return plausibleFrame(qint64(client.left()) - frame.left(), qint64(client.top()) - frame.top(),
+                          qint64(frame.right()) - client.right(),
+                          qint64(frame.bottom()) - client.bottom());
 }
 
 // The frame of a window of ours that is mapped already: the manager frames them all alike.
@@ -160,9 +172,11 @@ std::optional<QMargins> frameExtents(QWidget& window)
         if (const auto values = cardinals(x, id, extents, XCB_ATOM_CARDINAL, 4)) {
             // left, right, top, bottom, in the server's pixels; the window's are scaled
             const double ratio = window.devicePixelRatioF();
-            const auto scaled = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
-            return QMargins(scaled((*values)[0]), scaled((*values)[2]), scaled((*values)[1]),
-                            scaled((*values)[3]));
+            if (!(ratio > 0 && std::isfinite(ratio)))
+                return std::nullopt;
+            const auto scaled = [ratio](uint32_t pixels) { return std::llround(pixels / ratio); };
+            return plausibleFrame(scaled((*values)[0]), scaled((*values)[2]), scaled((*values)[1]),
+                                  scaled((*values)[3]));
         }
         QThread::msleep(static_cast<unsigned long>(frameAnswerPause.count()));
     }
