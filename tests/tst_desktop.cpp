@@ -6,11 +6,14 @@
 #include "support/platform.h"
 #include "support/routes.h"
 #include "ui/controls.h"
+#include "ui/desktop/placement.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QtMath>
 
@@ -77,6 +80,37 @@ private slots:
         QVERIFY(window && window->isVisible());
         QTEST(testsupport::frameOf(*window), "frame");
         QVERIFY(testsupport::waitUntilCentred(window));
+    }
+
+    // The game opens where the player started it, on the screen under the pointer, and every
+    // window the player reaches from there opens on that screen, wherever the pointer is then.
+    void windowsOpenOnTheScreenOfTheGame_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("screen");
+        for (const golden::Window& w : golden::windows()) {
+            for (int screen : {0, 1})
+                QTest::addRow("%s, screen %d", w.name, screen)
+                    << QString::fromLatin1(w.name) << screen;
+        }
+    }
+    void windowsOpenOnTheScreenOfTheGame()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, screen);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screen >= screens.size())
+            QSKIP("one screen");
+        if (!ui::programPlacesWindows())
+            QSKIP("the compositor places windows");
+        QCursor::setPos(screens[screen]->geometry().center());
+        Game game;
+        QVERIFY(testsupport::waitUntilCentred(game.main().window(), screens[screen]));
+        QCursor::setPos(screens[(screen + 1) % screens.size()]->geometry().center());
+        QVERIFY(testsupport::reach(game, form));
+        ui::Window* window = game.form(form).window();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(testsupport::waitUntilCentred(window, screens[screen]));
     }
 
     void menusOpenByAccessKeys_data()

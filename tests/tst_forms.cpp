@@ -5,6 +5,8 @@
 #include "ui/desktop/placement.h"
 #include "ui/forms.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -528,6 +530,43 @@ private slots:
         QVERIFY(testsupport::waitUntilCentred(window));
     }
 
+    // The first window opens on the screen under the pointer, as window managers place a
+    // program's first window; one shown from it opens on its screen, wherever the pointer is then.
+    void windowOpensOnTheScreenItComesFrom_data()
+    {
+        QTest::addColumn<int>("pointer"); // the screen under the pointer as frmA opens
+        QTest::addColumn<int>("movedTo"); // the screen frmA is moved to before it shows frmB
+        QTest::newRow("first screen") << 0 << -1;
+        QTest::newRow("second screen") << 1 << -1;
+        QTest::newRow("moved to the second") << 0 << 1;
+        QTest::newRow("moved to the first") << 1 << 0;
+    }
+    void windowOpensOnTheScreenItComesFrom()
+    {
+        QFETCH(int, pointer);
+        QFETCH(int, movedTo);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (std::max(pointer, movedTo) >= screens.size())
+            QSKIP("one screen");
+        if (!ui::programPlacesWindows())
+            QSKIP("the compositor places windows");
+        QCursor::setPos(screens[pointer]->geometry().center());
+        Probe& a = probe("frmA");
+        a.actShows = "frmB";
+        a.show();
+        QVERIFY(testsupport::waitUntilCentred(a.window(), screens[pointer]));
+        QScreen* from = screens[pointer];
+        if (movedTo >= 0) {
+            from = screens[movedTo];
+            a.window()->move(from->availableGeometry().topLeft() + QPoint(40, 40));
+            QTRY_COMPARE(a.window()->screen(), from);
+        }
+        QCursor::setPos(screens[(pointer + 1) % screens.size()]->geometry().center());
+        QTest::mouseClick(a.control<QPushButton>("cmdAct"), Qt::LeftButton);
+        QVERIFY(a.actFinished);
+        QVERIFY(testsupport::waitUntilCentred(probe("frmB").window(), from));
+    }
+
     // A window larger than the screen's available area keeps its title bar on the screen: its
     // frame's top-left corner is the area's, and the rest hangs off right and bottom.
     void windowLargerThanScreen()
@@ -554,17 +593,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("offset"); // from the available area's top-left, while hidden
         QTest::addColumn<bool>("placed");
-        QTest::newRow("small, off right and bottom") << "frmA" << QPoint(5000, 5000) << true;
-        QTest::newRow("small, off left and top") << "frmA" << QPoint(-3000, -3000) << true;
-        QTest::newRow("small, still on the screen") << "frmA" << QPoint(8, 8) << false;
+        QTest::addColumn<int>("screen"); // where it is moved to; -1: the one it opened on
+        QTest::newRow("small, off right and bottom") << "frmA" << QPoint(5000, 5000) << true << -1;
+        QTest::newRow("small, off left and top") << "frmA" << QPoint(-3000, -3000) << true << -1;
+        QTest::newRow("small, still on the screen") << "frmA" << QPoint(8, 8) << false << -1;
+        QTest::newRow("small, on another screen") << "frmA" << QPoint(8, 8) << false << 1;
         QTest::newRow("larger than the screen, off the top")
-            << "frmHuge" << QPoint(0, -400) << true;
+            << "frmHuge" << QPoint(0, -400) << true << -1;
     }
     void windowShownAgain()
     {
         QFETCH(QString, name);
         QFETCH(QPoint, offset);
         QFETCH(bool, placed);
+        QFETCH(int, screen);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screen >= screens.size())
+            QSKIP("one screen");
+        QCursor::setPos(screens.front()->geometry().center());
         auto& form = static_cast<Probe&>(session->form(name));
         form.show();
         ui::Window* window = form.window();
@@ -573,7 +619,8 @@ private slots:
             QSKIP("the compositor places windows");
         if (ui::windowManagerRuns())
             QVERIFY(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }));
-        const QRect available = window->screen()->availableGeometry();
+        const QRect available =
+            (screen >= 0 ? screens[screen] : window->screen())->availableGeometry();
         form.hide();
         QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }));
         window->move(available.topLeft() + offset); // the frame's position, for a hidden window

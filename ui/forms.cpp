@@ -128,13 +128,13 @@ void Form::show()
         window_ = window;
         build(*window);
         window->adjustSize();
-        window->centring_.beforeFirstShow(*window);
+        window->centring_.beforeFirstShow(*window, openingScreen(session_->origin(*this)));
         onLoad();
         if (!loaded_ || session_->hasEnded() || window_ != window)
             return; // the Load handler closed it, or the run ended
     }
     if (window_ && !window_->isVisible()) {
-        window_->centring_.beforeShowAgain(*window_);
+        window_->centring_.beforeShowAgain(*window_, openingScreen(session_->origin(*this)));
         window_->show();
     }
 }
@@ -348,13 +348,7 @@ void Session::refocus(Form* owner, const QWidget* belongedTo)
     // shown, else to the window shown or activated last.
     if (ended_ || QApplication::activeModalWidget())
         return;
-    Form* target = owner && owner->isVisible() ? owner : nullptr;
-    if (!target) {
-        for (const auto& [name, form] : forms_) {
-            if (form->isVisible() && (!target || form->raisedAt_ > target->raisedAt_))
-                target = form.get();
-        }
-    }
+    Form* target = owner && owner->isVisible() ? owner : lastRaised(nullptr);
     // Active already as the window system sees it, even where the toolkit has not heard yet.
     if (!target || target->window()->isActiveWindow())
         return;
@@ -364,6 +358,28 @@ void Session::refocus(Form* owner, const QWidget* belongedTo)
     if (!programPlacesWindows() && target->window() == belongedTo)
         return;
     target->window()->activateWindow();
+}
+
+Form* Session::lastRaised(const Form* except) const
+{
+    Form* last = nullptr;
+    for (const auto& [name, form] : forms_) {
+        if (form.get() != except && form->isVisible() &&
+            (!last || form->raisedAt_ > last->raisedAt_))
+            last = form.get();
+    }
+    return last;
+}
+
+const QWidget* Session::origin(const Form& shown) const
+{
+    // The window the player acted in; where none is active (no window manager), the one shown
+    // or activated last.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active != shown.window())
+        return active;
+    const Form* last = lastRaised(&shown);
+    return last ? last->window() : nullptr;
 }
 
 bool Session::anyVisible() const

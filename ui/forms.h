@@ -186,6 +186,10 @@ private:
     void checkForEnd();
     bool anyVisible() const;
     void raised(Form& form);
+    // The visible form shown or activated last, `except` aside.
+    Form* lastRaised(const Form* except) const;
+    // The window a show of `shown` comes from, if any.
+    const QWidget* origin(const Form& shown) const;
     void releaseBoxes(const QWidget* window);
     void refocus(Form* owner, const QWidget* belongedTo);
 

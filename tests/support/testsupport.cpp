@@ -169,7 +169,7 @@ bool placedAlong(int start, int middle, int length, int areaStart, int areaMiddl
 
 } // namespace
 
-bool waitUntilCentred(QWidget* window)
+bool waitUntilCentred(QWidget* window, const QScreen* screen)
 {
     if (!QTest::qWaitForWindowExposed(window))
         return false;
@@ -180,7 +180,7 @@ bool waitUntilCentred(QWidget* window)
         return false;
     return QTest::qWaitFor([&] {
         const QRect frame = window->frameGeometry();
-        const QRect area = window->screen()->availableGeometry();
+        const QRect area = (screen ? screen : window->screen())->availableGeometry();
         return placedAlong(frame.left(), frame.center().x(), frame.width(), area.left(),
                            area.center().x(), area.width()) &&
                placedAlong(frame.top(), frame.center().y(), frame.height(), area.top(),

@@ -36,6 +36,7 @@
     }
 
 class QMessageBox;
+class QScreen;
 class QWidget;
 
 namespace testsupport {
@@ -113,8 +114,9 @@ char* toString(const Frame& frame);
 // Waits until the window is where a window is put when it is created: centred on the screen's
 // available area, with the frame a window manager adds once it is mapped, or along the area's
 // top or left edge where it is larger than the area. True at once where the compositor places
-// windows; false if the window never got there.
-bool waitUntilCentred(QWidget* window);
+// windows; false if the window never got there. On `screen` if one is named, else on the screen
+// the window is on.
+bool waitUntilCentred(QWidget* window, const QScreen* screen = nullptr);
 
 // The session's forms that are visible, in the order it lists them.
 QStringList visibleForms(const ui::Session& session);

@@ -20,14 +20,20 @@ namespace {
 // decorations keep clear at each side for their icon and buttons. Qt's own Wayland decoration
 // keeps 76 pixels clear each side of a 14-pixel title; window managers draw theirs at about
 // 11 points.
-int titleBarWidth(const QString& title)
+int titleBarWidth(const QString& title, const QScreen& screen)
 {
     constexpr int clearEachSide = 76;
     QFont font = QGuiApplication::font();
     font.setBold(true);
-    const double points11 = 11.0 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72;
+    const double points11 = 11.0 * screen.logicalDotsPerInchY() / 72;
     font.setPixelSize(std::max(14, qCeil(points11)));
     return QFontMetrics(font).horizontalAdvance(title) + 2 * clearEachSide;
+}
+
+// The screen the box opens on: its window's.
+const QScreen& home(const QWidget& box)
+{
+    return *(box.parentWidget() ? box.parentWidget()->screen() : box.screen());
 }
 
 } // namespace
@@ -42,7 +48,7 @@ void MessageBox::fitTitle()
     const QMargins margins = contentsMargins() + layout()->contentsMargins();
     buttons->setMinimumWidth(
         std::max(buttons->minimumSizeHint().width(),
-                 titleBarWidth(windowTitle()) - margins.left() - margins.right()));
+                 titleBarWidth(windowTitle(), home(*this)) - margins.left() - margins.right()));
     // Its window is made at the size it has when shown, before it sizes itself.
     adjustSize();
 }
@@ -51,7 +57,7 @@ void MessageBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event);
     // Its window centred it at the width it had before it sized itself.
-    if (parentWidget() && width() == titleBarWidth(windowTitle()))
+    if (parentWidget() && width() == titleBarWidth(windowTitle(), home(*this)))
         adjustPosition(parentWidget());
 }
 

@@ -2,6 +2,7 @@
 #include "ui/desktop/placement.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
@@ -115,25 +116,35 @@ std::optional<QMargins> frameOfAMappedWindow()
     return std::nullopt;
 }
 
-// Where a window's frame of `outer` size goes on the screen's available area: centred, but
+// Where a window's frame of `outer` size goes on a screen's available area: centred, but
 // with its top-left corner inside the area, so that a window larger than the area keeps its
 // title bar on the screen (the rest hangs off right and bottom, as on any desktop).
-QPoint framePosition(QSize outer)
+QPoint framePosition(QSize outer, const QRect& available)
 {
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint centred =
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, available).topLeft();
     return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
 }
 
-// Whether a hidden window would show its title bar where the screen now is.
+// Whether a hidden window would show its title bar where the screens now are.
 bool titleBarOnScreen(const QWidget& window)
 {
-    return QGuiApplication::primaryScreen()->availableGeometry().contains(
-        window.frameGeometry().topLeft());
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&window](const QScreen* screen) {
+        return screen->availableGeometry().contains(window.frameGeometry().topLeft());
+    });
 }
 
 } // namespace
+
+QScreen* openingScreen(const QWidget* from)
+{
+    if (from)
+        return from->screen();
+    if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos()))
+        return pointed;
+    return QGuiApplication::primaryScreen();
+}
 
 bool programPlacesWindows()
 {
@@ -183,14 +194,16 @@ std::optional<QMargins> frameExtents(QWidget& window)
     return frameOfAMappedWindow();
 }
 
-void Centring::beforeFirstShow(QWidget& window)
+void Centring::beforeFirstShow(QWidget& window, QScreen* screen)
 {
+    screen_ = screen;
     centre(window, frameExtents(window));
 }
 
-void Centring::beforeShowAgain(QWidget& window)
+void Centring::beforeShowAgain(QWidget& window, QScreen* screen)
 {
     if (!titleBarOnScreen(window)) {
+        screen_ = screen;
         const auto seen = frameSeen(window);
         centre(window, seen ? seen : frameExtents(window));
     }
@@ -211,7 +224,8 @@ void Centring::centre(QWidget& window, std::optional<QMargins> frame)
     if (!programPlacesWindows())
         return;
     const QMargins margins = frame.value_or(QMargins());
-    const QPoint outer = framePosition(window.size().grownBy(margins));
+    const QScreen* screen = screen_ ? screen_.data() : QGuiApplication::primaryScreen();
+    const QPoint outer = framePosition(window.size().grownBy(margins), screen->availableGeometry());
     if (!window.testAttribute(Qt::WA_WState_Created)) {
         window.move(outer); // a window not yet created is placed by its frame
     } else {
