@@ -559,7 +559,8 @@ private slots:
         if (movedTo >= 0) {
             from = screens[movedTo];
             a.window()->move(from->availableGeometry().topLeft() + QPoint(40, 40));
-            QTRY_COMPARE(a.window()->screen(), from);
+            testsupport::waitUntil([&] { return a.window()->screen() == from; });
+            QCOMPARE(a.window()->screen(), from);
         }
         QCursor::setPos(screens[(pointer + 1) % screens.size()]->geometry().center());
         QTest::mouseClick(a.control<QPushButton>("cmdAct"), Qt::LeftButton);
