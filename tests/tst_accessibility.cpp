@@ -438,6 +438,103 @@ private slots:
         }
     }
 
+    // A way in that only a pointer would find, a click on a label or a double-click on a window's
+    // free area, is a reader's action too, and leads where the pointer leads.
+    void waysInAreActions_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control"); // empty: the window's free area
+        QTest::newRow("play-again label") << Route::PlayAgainLabel << "frmPlayAgain"
+                                          << "Label1";
+        QTest::newRow("play-again free area") << Route::PlayAgainDblClick << "frmPlayAgain"
+                                              << "";
+        QTest::newRow("fourth fragment's free area") << Route::Fragment4DblClick << "frmFragment4"
+                                                     << "";
+    }
+    void waysInAreActions()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QString target;
+        for (const QString& name : testsupport::formNames()) {
+            if (testsupport::routeTo(name) == route)
+                target = name;
+        }
+        QVERIFY(!target.isEmpty());
+        testsupport::Board byPointer;
+        {
+            Game game;
+            testsupport::prepare(game, route);
+            QVERIFY(testsupport::follow(game, route));
+            byPointer = game.board();
+        }
+        QVERIFY(byPointer.visible.contains(target));
+
+        Game game;
+        testsupport::prepare(game, route);
+        QVERIFY(!game.form(target).isVisible());
+        QWidget* widget = control.isEmpty()
+                              ? game.form(form).window()->client()
+                              : game.form(form).control<QWidget>(control.toLatin1().constData());
+        QAccessibleActionInterface* actions =
+            QAccessible::queryAccessibleInterface(widget)->actionInterface();
+        QVERIFY(actions);
+        const QString press = QAccessibleActionInterface::pressAction();
+        QCOMPARE(actions->actionNames(), QStringList{press});
+        QCOMPARE(actions->keyBindingsForAction(press), QStringList());
+        actions->doAction(press);
+        testsupport::settle();
+        QCOMPARE(game.board(), byPointer);
+    }
+
+    // Labels and free areas that react to nothing offer nothing to do, and a free area reads as
+    // any plain surface does, action or none.
+    void onlyWaysInAreActions_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control"); // empty: the window's free area
+        QTest::addColumn<bool>("reacts");
+        const auto reacting = [](const QString& form, const QString& control) {
+            return (form == "frmPlayAgain" && (control == "Label1" || control.isEmpty())) ||
+                   (form == "frmFragment4" && control.isEmpty());
+        };
+        for (const golden::Window& window : golden::windows()) {
+            QTest::addRow("%s free area", window.name)
+                << window.name << QString() << reacting(window.name, QString());
+            for (const golden::Control& control : window.controls) {
+                if (control.kind != golden::Kind::Button)
+                    QTest::addRow("%s %s", window.name, control.name)
+                        << window.name << control.name << reacting(window.name, control.name);
+            }
+        }
+    }
+    void onlyWaysInAreActions()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QFETCH(bool, reacts);
+        Game game;
+        game.openEveryWindow();
+        QWidget* widget = control.isEmpty()
+                              ? game.form(form).window()->client()
+                              : game.form(form).control<QWidget>(control.toLatin1().constData());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        const QStringList names = actions ? actions->actionNames() : QStringList();
+        QCOMPARE(names.contains(QAccessibleActionInterface::pressAction()), reacts);
+        if (control.isEmpty()) {
+            QWidget plainWindow;
+            QAccessibleInterface* plain =
+                QAccessible::queryAccessibleInterface(new QWidget(&plainWindow));
+            QCOMPARE(iface->role(), plain->role());
+            QCOMPARE(iface->text(QAccessible::Name), plain->text(QAccessible::Name));
+            QCOMPARE(iface->text(QAccessible::Description), plain->text(QAccessible::Description));
+            QCOMPARE(iface->state().focusable, plain->state().focusable);
+        }
+    }
+
     void windowsSpeakTheirCaptions_data()
     {
         QTest::addColumn<QString>("form");
