@@ -14,12 +14,16 @@
 #endif
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <cstring>
 #include <optional>
 
 using testsupport::Game;
@@ -116,6 +120,51 @@ bool opened()
     told.clear();
     textChanges.clear();
     return once;
+}
+
+// The accessible item of a main window's menu item, as a reader finds it in its menu.
+QAccessibleInterface* menuItem(Game& game, const QString& name)
+{
+    auto* action = game.main().window()->findChild<QAction*>(name);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(action->parent());
+    for (int i = 0; i < menu->childCount(); ++i) {
+        if (menu->child(i)->object() == action)
+            return menu->child(i);
+    }
+    return nullptr;
+}
+
+// A state as its flags, for one comparison of them all.
+quint64 flags(QAccessible::State state)
+{
+    static_assert(sizeof(state) == sizeof(quint64));
+    quint64 bits = 0;
+    std::memcpy(&bits, &state, sizeof bits);
+    return bits;
+}
+
+// Where a match is under way, presses keys written as Qt writes them ("Alt+A:G"), each on the
+// open menu if one is open, else on the main window; from the item's open menu where asked.
+std::optional<testsupport::Board> pressed(const QString& item, const QString& keys, bool inMenu)
+{
+    Game game;
+    game.take(2);
+    QWidget* window = game.main().window();
+    if (!testsupport::activate(window))
+        return std::nullopt;
+    if (inMenu) {
+        auto* menu = qobject_cast<QMenu*>(window->findChild<QAction*>(item)->parent());
+        menu->popup(window->mapToGlobal(QPoint(0, 0)));
+        if (!QTest::qWaitForWindowExposed(menu))
+            return std::nullopt;
+    }
+    for (const QString& step : keys.split(u':', Qt::SkipEmptyParts)) {
+        const QKeyCombination key = QKeySequence::fromString(step, QKeySequence::NativeText)[0];
+        QWidget* receiver = QApplication::activePopupWidget();
+        QTest::keyClick(receiver ? receiver : window, key.key(), key.keyboardModifiers());
+        testsupport::settle();
+    }
+    return game.board();
 }
 
 } // namespace
@@ -533,6 +582,129 @@ private slots:
             QCOMPARE(iface->text(QAccessible::Description), plain->text(QAccessible::Description));
             QCOMPARE(iface->state().focusable, plain->state().focusable);
         }
+    }
+
+    // Each menu item tells its keys in AT-SPI's form, "access key;keys from the window;shortcut",
+    // which readers split to say the shortcut: only keys that work, each where it is said to.
+    void menuKeysWork_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("binding");
+        QTest::addColumn<QString>("accelerator");
+        QTest::newRow("New") << "mnuNew"
+                             << ";;F1"
+                             << "F1";
+        QTest::newRow("End") << "mnuEnd"
+                             << ";;F9"
+                             << "F9";
+        // Its access key works in the open menu alone; Alt+G from the window does nothing.
+        QTest::newRow("The Game") << "mnuGame"
+                                  << "G;Alt+A:G;"
+                                  << "";
+    }
+    void menuKeysWork()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, binding);
+        QFETCH(QString, accelerator);
+        if (!testsupport::programActivatesWindows())
+            QSKIP("the compositor decides which window is active");
+        testsupport::Board untouched;
+        testsupport::Board byItem;
+        {
+            Game game;
+            game.take(2);
+            untouched = game.board();
+            game.trigger(item.toLatin1().constData());
+            byItem = game.board();
+        }
+        QVERIFY(byItem != untouched);
+        {
+            Game game;
+            QAccessibleInterface* iface = menuItem(game, item);
+            QVERIFY(iface);
+            QCOMPARE(iface->text(QAccessible::Accelerator), accelerator);
+            const QString press = QAccessibleActionInterface::pressAction();
+            QCOMPARE(iface->actionInterface()->keyBindingsForAction(press), QStringList{binding});
+        }
+        const QStringList parts = binding.split(u';');
+        QCOMPARE(parts.size(), 3);
+        const struct
+        {
+            QString keys;
+            bool inMenu;
+        } ways[] = {{parts[0], true}, {parts[1], false}, {parts[2], false}};
+        for (const auto& way : ways) {
+            if (way.keys.isEmpty())
+                continue;
+            const std::optional<testsupport::Board> byKeys = pressed(item, way.keys, way.inMenu);
+            QVERIFY(byKeys);
+            QVERIFY2(*byKeys == byItem, qPrintable(way.keys));
+        }
+        QVERIFY(pressed(item, accelerator, false) == (accelerator.isEmpty() ? untouched : byItem));
+    }
+
+    // Apart from its keys, each menu item reads as Qt's own item of the same menu.
+    void menuItemsReadAsQtsOwn_data()
+    {
+        QTest::addColumn<QString>("item");
+        for (const golden::Menu& menu : golden::menus()) {
+            for (const golden::MenuItem& item : menu.items)
+                QTest::newRow(item.name) << item.name;
+        }
+    }
+    void menuItemsReadAsQtsOwn()
+    {
+        QFETCH(QString, item);
+        QMainWindow plain;
+        QAccessibleInterface* stock = nullptr;
+        for (const golden::Menu& menu : golden::menus()) {
+            QMenu* made = plain.menuBar()->addMenu(menu.caption);
+            for (const golden::MenuItem& entry : menu.items) {
+                made->addAction(entry.caption)->setShortcut(QKeySequence(entry.shortcut));
+                if (item == entry.name)
+                    stock = QAccessible::queryAccessibleInterface(made)->child(
+                        int(made->actions().size()) - 1);
+            }
+        }
+        QVERIFY(stock);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        Game game;
+        QAccessibleInterface* ours = menuItem(game, item);
+        QVERIFY(ours);
+        QVERIFY(ours != stock);
+        QCOMPARE(ours->role(), stock->role());
+        for (const QAccessible::Text text :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+            QCOMPARE(ours->text(text), stock->text(text));
+        QCOMPARE(flags(ours->state()), flags(stock->state()));
+        QCOMPARE(ours->childCount(), stock->childCount());
+        QCOMPARE(ours->parent()->role(), stock->parent()->role());
+        QCOMPARE(ours->parent()->object(),
+                 game.main().window()->findChild<QAction*>(item)->parent());
+        QCOMPARE(ours->rect().size(), stock->rect().size());
+        QCOMPARE(ours->window() != nullptr, stock->window() != nullptr);
+        QAccessibleActionInterface* actions = ours->actionInterface();
+        QCOMPARE(actions->actionNames(), stock->actionInterface()->actionNames());
+        const QString press = QAccessibleActionInterface::pressAction();
+        QVERIFY(actions->keyBindingsForAction(press) !=
+                stock->actionInterface()->keyBindingsForAction(press));
+        QCOMPARE(actions->localizedActionName(press),
+                 stock->actionInterface()->localizedActionName(press));
+        QCOMPARE(actions->localizedActionDescription(press),
+                 stock->actionInterface()->localizedActionDescription(press));
+        actions->doAction(press);
+        testsupport::settle();
+        const golden::MenuItem* expected = nullptr;
+        for (const golden::Menu& menu : golden::menus()) {
+            for (const golden::MenuItem& entry : menu.items) {
+                if (item == entry.name)
+                    expected = &entry;
+            }
+        }
+        if (expected->shows)
+            QVERIFY(game.form(expected->shows).isVisible());
     }
 
     void windowsSpeakTheirCaptions_data()

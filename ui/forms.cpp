@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/forms.h"
 
+#include "ui/desktop/menuitem.h"
 #include "ui/desktop/messagebox.h"
 #include "ui/desktop/placement.h"
 #include "ui/desktop/windowstate.h"
@@ -88,6 +89,13 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
         auto* area = static_cast<ClientArea*>(object);
         if (area->reactsToDblClick())
             return new ClientAccessible(area);
+    } else if (className == QLatin1String(QAction::staticMetaObject.className())) {
+        // An item of one of a window's menus, not the menu bar's entry for the menu itself.
+        auto* action = static_cast<QAction*>(object);
+        auto* menu = qobject_cast<QMenu*>(action->parent());
+        if (menu && !action->menu() && qobject_cast<QMenuBar*>(menu->parentWidget()) &&
+            qobject_cast<Window*>(menu->parentWidget()->parentWidget()))
+            return menuItemAccessible(menu, action);
     }
     return nullptr;
 }
