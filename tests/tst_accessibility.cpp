@@ -14,12 +14,16 @@
 #endif
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <cstring>
 #include <optional>
 
 using testsupport::Game;
@@ -116,6 +120,51 @@ bool opened()
     told.clear();
     textChanges.clear();
     return once;
+}
+
+// The accessible item of a main window's menu item, as a reader finds it in its menu.
+QAccessibleInterface* menuItem(Game& game, const QString& name)
+{
+    auto* action = game.main().window()->findChild<QAction*>(name);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(action->parent());
+    for (int i = 0; i < menu->childCount(); ++i) {
+        if (menu->child(i)->object() == action)
+            return menu->child(i);
+    }
+    return nullptr;
+}
+
+// A state as its flags, for one comparison of them all.
+quint64 flags(QAccessible::State state)
+{
+    static_assert(sizeof(state) == sizeof(quint64));
+    quint64 bits = 0;
+    std::memcpy(&bits, &state, sizeof bits);
+    return bits;
+}
+
+// Where a match is under way, presses keys written as Qt writes them ("Alt+A:G"), each on the
+// open menu if one is open, else on the main window; from the item's open menu where asked.
+std::optional<testsupport::Board> pressed(const QString& item, const QString& keys, bool inMenu)
+{
+    Game game;
+    game.take(2);
+    QWidget* window = game.main().window();
+    if (!testsupport::activate(window))
+        return std::nullopt;
+    if (inMenu) {
+        auto* menu = qobject_cast<QMenu*>(window->findChild<QAction*>(item)->parent());
+        menu->popup(window->mapToGlobal(QPoint(0, 0)));
+        if (!QTest::qWaitForWindowExposed(menu))
+            return std::nullopt;
+    }
+    for (const QString& step : keys.split(u':', Qt::SkipEmptyParts)) {
+        const QKeyCombination key = QKeySequence::fromString(step, QKeySequence::NativeText)[0];
+        QWidget* receiver = QApplication::activePopupWidget();
+        QTest::keyClick(receiver ? receiver : window, key.key(), key.keyboardModifiers());
+        testsupport::settle();
+    }
+    return game.board();
 }
 
 } // namespace
@@ -436,6 +485,226 @@ private slots:
             QVERIFY(text->characterCount() > 100);
             QVERIFY(iface->state().readOnly);
         }
+    }
+
+    // A way in that only a pointer would find, a click on a label or a double-click on a window's
+    // free area, is a reader's action too, and leads where the pointer leads.
+    void waysInAreActions_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control"); // empty: the window's free area
+        QTest::newRow("play-again label") << Route::PlayAgainLabel << "frmPlayAgain"
+                                          << "Label1";
+        QTest::newRow("play-again free area") << Route::PlayAgainDblClick << "frmPlayAgain"
+                                              << "";
+        QTest::newRow("fourth fragment's free area") << Route::Fragment4DblClick << "frmFragment4"
+                                                     << "";
+    }
+    void waysInAreActions()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QString target;
+        for (const QString& name : testsupport::formNames()) {
+            if (testsupport::routeTo(name) == route)
+                target = name;
+        }
+        QVERIFY(!target.isEmpty());
+        testsupport::Board byPointer;
+        {
+            Game game;
+            testsupport::prepare(game, route);
+            QVERIFY(testsupport::follow(game, route));
+            byPointer = game.board();
+        }
+        QVERIFY(byPointer.visible.contains(target));
+
+        Game game;
+        testsupport::prepare(game, route);
+        QVERIFY(!game.form(target).isVisible());
+        QWidget* widget = control.isEmpty()
+                              ? game.form(form).window()->client()
+                              : game.form(form).control<QWidget>(control.toLatin1().constData());
+        QAccessibleActionInterface* actions =
+            QAccessible::queryAccessibleInterface(widget)->actionInterface();
+        QVERIFY(actions);
+        const QString press = QAccessibleActionInterface::pressAction();
+        QCOMPARE(actions->actionNames(), QStringList{press});
+        QCOMPARE(actions->keyBindingsForAction(press), QStringList());
+        actions->doAction(press);
+        testsupport::settle();
+        QCOMPARE(game.board(), byPointer);
+    }
+
+    // Labels and free areas that react to nothing offer nothing to do, and a free area reads as
+    // any plain surface does, action or none.
+    void onlyWaysInAreActions_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control"); // empty: the window's free area
+        QTest::addColumn<bool>("reacts");
+        const auto reacting = [](const QString& form, const QString& control) {
+            return (form == "frmPlayAgain" && (control == "Label1" || control.isEmpty())) ||
+                   (form == "frmFragment4" && control.isEmpty());
+        };
+        for (const golden::Window& window : golden::windows()) {
+            QTest::addRow("%s free area", window.name)
+                << window.name << QString() << reacting(window.name, QString());
+            for (const golden::Control& control : window.controls) {
+                if (control.kind != golden::Kind::Button)
+                    QTest::addRow("%s %s", window.name, control.name)
+                        << window.name << control.name << reacting(window.name, control.name);
+            }
+        }
+    }
+    void onlyWaysInAreActions()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QFETCH(bool, reacts);
+        Game game;
+        game.openEveryWindow();
+        QWidget* widget = control.isEmpty()
+                              ? game.form(form).window()->client()
+                              : game.form(form).control<QWidget>(control.toLatin1().constData());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        const QStringList names = actions ? actions->actionNames() : QStringList();
+        QCOMPARE(names.contains(QAccessibleActionInterface::pressAction()), reacts);
+        if (control.isEmpty()) {
+            QWidget plainWindow;
+            QAccessibleInterface* plain =
+                QAccessible::queryAccessibleInterface(new QWidget(&plainWindow));
+            QCOMPARE(iface->role(), plain->role());
+            QCOMPARE(iface->text(QAccessible::Name), plain->text(QAccessible::Name));
+            QCOMPARE(iface->text(QAccessible::Description), plain->text(QAccessible::Description));
+            QCOMPARE(iface->state().focusable, plain->state().focusable);
+        }
+    }
+
+    // Each menu item tells its keys in AT-SPI's form, "access key;keys from the window;shortcut",
+    // which readers split to say the shortcut: only keys that work, each where it is said to.
+    void menuKeysWork_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("binding");
+        QTest::addColumn<QString>("accelerator");
+        QTest::newRow("New") << "mnuNew"
+                             << ";;F1"
+                             << "F1";
+        QTest::newRow("End") << "mnuEnd"
+                             << ";;F9"
+                             << "F9";
+        // Its access key works in the open menu alone; Alt+G from the window does nothing.
+        QTest::newRow("The Game") << "mnuGame"
+                                  << "G;Alt+A:G;"
+                                  << "";
+    }
+    void menuKeysWork()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, binding);
+        QFETCH(QString, accelerator);
+        if (!testsupport::programActivatesWindows())
+            QSKIP("the compositor decides which window is active");
+        testsupport::Board untouched;
+        testsupport::Board byItem;
+        {
+            Game game;
+            game.take(2);
+            untouched = game.board();
+            game.trigger(item.toLatin1().constData());
+            byItem = game.board();
+        }
+        QVERIFY(byItem != untouched);
+        {
+            Game game;
+            QAccessibleInterface* iface = menuItem(game, item);
+            QVERIFY(iface);
+            QCOMPARE(iface->text(QAccessible::Accelerator), accelerator);
+            const QString press = QAccessibleActionInterface::pressAction();
+            QCOMPARE(iface->actionInterface()->keyBindingsForAction(press), QStringList{binding});
+        }
+        const QStringList parts = binding.split(u';');
+        QCOMPARE(parts.size(), 3);
+        const struct
+        {
+            QString keys;
+            bool inMenu;
+        } ways[] = {{parts[0], true}, {parts[1], false}, {parts[2], false}};
+        for (const auto& way : ways) {
+            if (way.keys.isEmpty())
+                continue;
+            const std::optional<testsupport::Board> byKeys = pressed(item, way.keys, way.inMenu);
+            QVERIFY(byKeys);
+            QVERIFY2(*byKeys == byItem, qPrintable(way.keys));
+        }
+        QVERIFY(pressed(item, accelerator, false) == (accelerator.isEmpty() ? untouched : byItem));
+    }
+
+    // Apart from its keys, each menu item reads as Qt's own item of the same menu.
+    void menuItemsReadAsQtsOwn_data()
+    {
+        QTest::addColumn<QString>("item");
+        for (const golden::Menu& menu : golden::menus()) {
+            for (const golden::MenuItem& item : menu.items)
+                QTest::newRow(item.name) << item.name;
+        }
+    }
+    void menuItemsReadAsQtsOwn()
+    {
+        QFETCH(QString, item);
+        QMainWindow plain;
+        QAccessibleInterface* stock = nullptr;
+        for (const golden::Menu& menu : golden::menus()) {
+            QMenu* made = plain.menuBar()->addMenu(menu.caption);
+            for (const golden::MenuItem& entry : menu.items) {
+                made->addAction(entry.caption)->setShortcut(QKeySequence(entry.shortcut));
+                if (item == entry.name)
+                    stock = QAccessible::queryAccessibleInterface(made)->child(
+                        int(made->actions().size()) - 1);
+            }
+        }
+        QVERIFY(stock);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        Game game;
+        QAccessibleInterface* ours = menuItem(game, item);
+        QVERIFY(ours);
+        QVERIFY(ours != stock);
+        QCOMPARE(ours->role(), stock->role());
+        for (const QAccessible::Text text :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+            QCOMPARE(ours->text(text), stock->text(text));
+        QCOMPARE(flags(ours->state()), flags(stock->state()));
+        QCOMPARE(ours->childCount(), stock->childCount());
+        QCOMPARE(ours->parent()->role(), stock->parent()->role());
+        QCOMPARE(ours->parent()->object(),
+                 game.main().window()->findChild<QAction*>(item)->parent());
+        QCOMPARE(ours->rect().size(), stock->rect().size());
+        QCOMPARE(ours->window() != nullptr, stock->window() != nullptr);
+        QAccessibleActionInterface* actions = ours->actionInterface();
+        QCOMPARE(actions->actionNames(), stock->actionInterface()->actionNames());
+        const QString press = QAccessibleActionInterface::pressAction();
+        QVERIFY(actions->keyBindingsForAction(press) !=
+                stock->actionInterface()->keyBindingsForAction(press));
+        QCOMPARE(actions->localizedActionName(press),
+                 stock->actionInterface()->localizedActionName(press));
+        QCOMPARE(actions->localizedActionDescription(press),
+                 stock->actionInterface()->localizedActionDescription(press));
+        actions->doAction(press);
+        testsupport::settle();
+        const golden::MenuItem* expected = nullptr;
+        for (const golden::Menu& menu : golden::menus()) {
+            for (const golden::MenuItem& entry : menu.items) {
+                if (item == entry.name)
+                    expected = &entry;
+            }
+        }
+        if (expected->shows)
+            QVERIFY(game.form(expected->shows).isVisible());
     }
 
     void windowsSpeakTheirCaptions_data()

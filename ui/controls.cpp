@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -84,7 +85,7 @@ const Resolved& resolve(Face face)
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String(Label::staticMetaObject.className()))
-        return labelAccessible(static_cast<QLabel*>(object));
+        return labelAccessible(static_cast<Label*>(object));
     return noticeAccessible(object);
 }
 
@@ -176,6 +177,11 @@ void Label::setCaption(const QString& caption)
         QAccessibleTextUpdateEvent event(this, 0, old, caption);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+bool Label::isClickable() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Label::clicked));
 }
 
 void Label::mousePressEvent(QMouseEvent* event)

@@ -84,6 +84,8 @@ public:
 
     // Sets the text and tells screen readers, which read it through the label's text interface.
     void setCaption(const QString& caption);
+    // Whether anything handles its click; screen readers are offered the click only then.
+    bool isClickable() const;
 
 signals:
     void clicked();

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "ui/forms.h"
 
+#include "ui/desktop/menuitem.h"
 #include "ui/desktop/messagebox.h"
 #include "ui/desktop/placement.h"
 #include "ui/desktop/windowstate.h"
 #include "ui/linebreak.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,31 +41,81 @@ Qt::WindowFlags flags(bool minimizeButton)
 
 } // namespace
 
-// The client area: a double-click that no control takes is the window's own.
-class ClientArea : public QWidget
+bool ClientArea::reactsToDblClick() const
+{
+    return form_.reactsToDblClick();
+}
+
+void ClientArea::dblClick()
+{
+    form_.dblClicked();
+}
+
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    dblClick();
+}
+
+namespace {
+
+// A surface that reacts to a double-click offers it to those who cannot point at it, as the one
+// thing to do with it; nothing else about the surface tells of it.
+class ClientAccessible : public QAccessibleWidget
 {
 public:
-    ClientArea(Form& form, QWidget* parent) : QWidget(parent), form_(form) {}
+    explicit ClientAccessible(ClientArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
 
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override
+    QStringList actionNames() const override
     {
-        if (event->button() != Qt::LeftButton) {
-            QWidget::mouseDoubleClickEvent(event);
-            return;
-        }
-        event->accept();
-        form_.dblClicked();
+        return QAccessibleWidget::actionNames() << pressAction();
     }
-
-private:
-    Form& form_;
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<ClientArea*>(widget())->dblClick();
+        else
+            QAccessibleWidget::doAction(name);
+    }
 };
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ClientArea::staticMetaObject.className())) {
+        auto* area = static_cast<ClientArea*>(object);
+        if (area->reactsToDblClick())
+            return new ClientAccessible(area);
+    } else if (className == QLatin1String(QAction::staticMetaObject.className())) {
+        // An item of one of a window's menus, not the menu bar's entry for the menu itself.
+        auto* action = static_cast<QAction*>(object);
+        auto* menu = qobject_cast<QMenu*>(action->parent());
+        if (menu && !action->menu() && qobject_cast<QMenuBar*>(menu->parentWidget()) &&
+            qobject_cast<Window*>(menu->parentWidget()->parentWidget()))
+            return menuItemAccessible(menu, action);
+    }
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
 
 Window::Window(Form& form, const WindowLayout& windowLayout)
     : QMainWindow(nullptr, flags(windowLayout.minimizeButton)), form_(form),
       client_(new ClientArea(form, this))
 {
+    installAccessibleFactory();
     setObjectName(form.name());
     setWindowTitle(QString::fromUtf8(windowLayout.caption));
     setWindowIcon(icon(windowLayout.icon));

@@ -20,6 +20,7 @@
 
 class QAction;
 class QMessageBox;
+class QMouseEvent;
 
 namespace ui {
 
@@ -49,6 +50,23 @@ struct MenuLayout
     const char* name;
     const char* caption;
     std::span<const MenuItemLayout> items;
+};
+
+// The client area: a double-click that no control takes is the window's own.
+class ClientArea : public QWidget
+{
+    Q_OBJECT
+public:
+    ClientArea(Form& form, QWidget* parent) : QWidget(parent), form_(form) {}
+
+    bool reactsToDblClick() const;
+    void dblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Form& form_;
 };
 
 // The top-level widget of a loaded form. Its central widget is the client area, of the exact
@@ -123,6 +141,9 @@ protected:
     virtual void onLoad() {}
     virtual void onUnload() {}
     virtual void onDblClick() {}
+    // Whether onDblClick() does anything; only then is the double-click offered to screen
+    // readers.
+    virtual bool reactsToDblClick() const { return false; }
     // The window is going: drop every pointer into it (its widgets are deleted once the running
     // handler is done).
     virtual void released() {}

@@ -213,6 +213,11 @@ void FrmFragment::onUnload()
         session().end();
 }
 
+bool FrmFragment::reactsToDblClick() const
+{
+    return record_.dblClickShows != nullptr;
+}
+
 void FrmFragment::onDblClick()
 {
     if (record_.dblClickShows)

@@ -41,6 +41,7 @@ protected:
     void onLoad() override;
     void onUnload() override;
     void onDblClick() override;
+    bool reactsToDblClick() const override;
 
 private:
     const FragmentRecord& record_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/desktop/labeltext.h"
 
+#include "ui/controls.h"
+
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QTextLayout>
@@ -68,7 +70,24 @@ private:
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
-    explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit LabelAccessible(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    // A click the label reacts to is offered to those who cannot point at it; nothing else about
+    // the label tells of it.
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (label()->isClickable() && label()->isEnabled())
+            names << pressAction();
+        return names;
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && label()->isClickable() && label()->isEnabled())
+            emit label()->clicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -129,12 +148,12 @@ public:
     }
 
 private:
-    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+    Label* label() const { return static_cast<Label*>(widget()); }
 };
 
 } // namespace
 
-QAccessibleInterface* labelAccessible(QLabel* label)
+QAccessibleInterface* labelAccessible(Label* label)
 {
     return new LabelAccessible(label);
 }
