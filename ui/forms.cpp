@@ -361,6 +361,9 @@ void Session::messageBox(const QString& text, const QString& title, Form* owner)
     box->setWindowTitle(title);
     box->setIcon(QMessageBox::NoIcon);
     box->setTextFormat(Qt::PlainText);
+    // Selectable text can take the focus, and Orca 51 passes over focusable text: the box's
+    // words would go unsaid.
+    box->setTextInteractionFlags(Qt::NoTextInteraction);
     QString shown = text;
     box->setText(shown.replace(QLatin1String(lineBreak), QLatin1String("\n")));
     box->setStandardButtons(QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include "ui/desktop/placement.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -13,6 +14,21 @@
 #include <QWindow>
 
 namespace testsupport {
+
+namespace {
+
+bool textReadAsText(QMessageBox* box)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    for (int i = 0; face && i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        if (child && child->text(QAccessible::Name) == box->text())
+            return child->role() == QAccessible::StaticText && !child->state().focusable;
+    }
+    return false;
+}
+
+} // namespace
 
 BoxAnswerer::BoxAnswerer()
 {
@@ -38,7 +54,7 @@ void BoxAnswerer::poll()
             return;
     }
     waiting_.clear();
-    boxes_.append({box->windowTitle(), box->text()});
+    boxes_.append({box->windowTitle(), box->text(), textReadAsText(box)});
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     QTest::mouseClick(ok, Qt::LeftButton);
 }
@@ -200,7 +216,10 @@ QStringList visibleForms(const ui::Session& session)
 
 char* toString(const Box& box)
 {
-    return QTest::toString(QStringLiteral("[%1] %2").arg(box.title, box.text));
+    return QTest::toString(
+        QStringLiteral("[%1] %2%3")
+            .arg(box.title, box.text,
+                 box.textReadAsText ? QString() : QStringLiteral(" (text focusable)")));
 }
 
 } // namespace testsupport

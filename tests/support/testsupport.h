@@ -45,6 +45,8 @@ struct Box
 {
     QString title;
     QString text;
+    // A reader is told the text as text it cannot focus; Orca 51 passes over focusable text.
+    bool textReadAsText = true;
     bool operator==(const Box&) const = default;
 };
 
