@@ -12,6 +12,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -41,6 +45,60 @@ QProcessEnvironment withoutDisplay(const QStringList& settings)
                            setting.section(QLatin1Char('='), 1));
     return environment;
 }
+
+// A private X server, which picks a free display itself and names it on standard output once it
+// accepts clients; the display, or nothing where it did not start within 10 s.
+QString startXvfb(QProcess& server)
+{
+    server.start(QStringLiteral("Xvfb"),
+                 {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
+    const QDeadlineTimer deadline(10000);
+    while (!server.canReadLine() && server.waitForReadyRead(int(deadline.remainingTime())))
+        ;
+    const QByteArray number = server.readLine().trimmed();
+    return number.isEmpty() ? QString() : ":" + QString::fromLatin1(number);
+}
+
+// An X server reached over a slow link: each client is put through to the server at `target`
+// only after `delay`.
+class SlowLink : public QObject
+{
+public:
+    SlowLink(const QString& display, std::chrono::milliseconds wait)
+        : target(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1)), delay(wait)
+    {
+        connect(&server, &QLocalServer::newConnection, this, &SlowLink::accept);
+    }
+    bool listen(const QString& display)
+    {
+        return server.listen(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1));
+    }
+
+private:
+    void accept()
+    {
+        while (QLocalSocket* client = server.nextPendingConnection())
+            QTimer::singleShot(delay, client, [this, client] { putThrough(client); });
+    }
+    void putThrough(QLocalSocket* client)
+    {
+        auto* x = new QLocalSocket(client);
+        const auto forward = [client, x] {
+            if (x->state() == QLocalSocket::ConnectedState)
+                x->write(client->readAll());
+        };
+        connect(x, &QLocalSocket::connected, client, forward);
+        connect(client, &QLocalSocket::readyRead, x, forward);
+        connect(x, &QLocalSocket::readyRead, client, [client, x] { client->write(x->readAll()); });
+        connect(client, &QLocalSocket::disconnected, x, &QLocalSocket::disconnectFromServer);
+        connect(x, &QLocalSocket::disconnected, client, &QLocalSocket::disconnectFromServer);
+        x->connectToServer(target);
+    }
+
+    QLocalServer server;
+    QString target;
+    std::chrono::milliseconds delay;
+};
 
 } // namespace
 
@@ -228,13 +286,25 @@ private slots:
             client->write(reply + reason + QByteArray(-reason.size() & 3, '\0'));
             client->flush();
         });
+        xvfb = startXvfb(xServer);
+        QVERIFY2(!xvfb.isEmpty(), "Xvfb did not start");
+        // A display that answers after 6 s, as a slow remote one: past the limit of old.
+        slowX = freeDisplay();
+        slowLink = std::make_unique<SlowLink>(xvfb, std::chrono::seconds(6));
+        QVERIFY(slowLink->listen(slowX));
         cases = hostiles();
         for (const Hostile& hostile : cases) {
             auto* program = new QProcess(this);
             program->setProcessEnvironment(withoutDisplay(hostile.environment));
-            program->start(QStringLiteral(TALLIX_PROBE), {});
+            program->start(QStringLiteral(TALLIX_PROBE), hostile.arguments);
             started.insert(hostile.name, program);
         }
+    }
+
+    void cleanupTestCase()
+    {
+        xServer.kill();
+        xServer.waitForFinished();
     }
 
     void hostilePeers_data()
@@ -252,6 +322,7 @@ private slots:
         // Bounded: the limit, with room for a loaded machine.
         QVERIFY2(QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning; }, 40000),
                  "the program still waits");
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardError()), found->error);
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardOutput()).trimmed(), found->output);
         QCOMPARE(program->exitCode(), found->output.isEmpty() ? 1 : 0);
@@ -320,6 +391,7 @@ private:
         QStringList environment;
         QString error;  // the whole of standard error
         QString output; // the probe's line; none where the start-up gives up
+        QStringList arguments = {};
     };
     std::vector<Hostile> hostiles() const
     {
@@ -332,6 +404,9 @@ private:
             "tallix: the session bus does not answer (%1) within 20 s; going on without it, out "
             "of reach of screen readers\n");
         const QString offscreen = QStringLiteral("offscreen fusion ltr no bus");
+        const QString noScreen = QStringLiteral(
+            "tallix: cannot open a display (%1 names a screen that the X server there does not "
+            "have)\n");
         // A value is shown cut beyond 60 characters.
         const auto cut = [](const QString& value) {
             return value.size() > 60 ? value.left(57) + "..." : value;
@@ -342,6 +417,30 @@ private:
              {"DISPLAY=" + silentX, "QT_QPA_PLATFORM=XCB"},
              noDisplay.arg("DISPLAY=" + silentX),
              {}},
+            {"silent X server, -platform Xcb",
+             {"DISPLAY=" + silentX},
+             noDisplay.arg("DISPLAY=" + silentX),
+             {},
+             {"-platform", "Xcb"}},
+            {"X server answering after 6 s",
+             {"DISPLAY=" + slowX, noRuntimeBus},
+             {},
+             QStringLiteral("xcb fusion ltr no bus")},
+            // The toolkit would take the screen number unchecked, and crash.
+            {"screen -1", {"DISPLAY=" + xvfb + ".-1"}, noScreen.arg("DISPLAY=" + xvfb + ".-1"), {}},
+            {"screen 4294967295",
+             {"DISPLAY=" + xvfb + ".4294967295"},
+             noScreen.arg("DISPLAY=" + xvfb + ".4294967295"),
+             {}},
+            {"screen 4 of one",
+             {"DISPLAY=" + xvfb + ".4"},
+             noScreen.arg("DISPLAY=" + xvfb + ".4"),
+             {}},
+            {"screen 4 of one, -display",
+             {"DISPLAY=" + silentX},
+             noScreen.arg("-display '" + xvfb + ".4'"),
+             {},
+             {"-display", xvfb + ".4"}},
             {"silent compositor",
              {runtime, "WAYLAND_DISPLAY=wayland-silent", "QT_QPA_PLATFORM=wayland"},
              noDisplay.arg("WAYLAND_DISPLAY=wayland-silent"),
@@ -382,7 +481,10 @@ private:
 
     QTemporaryDir folder;
     QLocalServer silent, silentCompositor, silentBus, refusing;
-    QString silentX, refusingX;
+    QString silentX, refusingX, slowX;
+    QProcess xServer;
+    QString xvfb;
+    std::unique_ptr<SlowLink> slowLink;
     QTemporaryDir empty; // a runtime folder without a bus
     std::vector<Hostile> cases;
     QHash<QString, QProcess*> started;
