@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <dbus/dbus.h>
+
 #include <chrono>
 #include <memory>
 
@@ -57,6 +59,19 @@ QString startXvfb(QProcess& server)
         ;
     const QByteArray number = server.readLine().trimmed();
     return number.isEmpty() ? QString() : ":" + QString::fromLatin1(number);
+}
+
+// A session bus of the suite's own at `path`; its address, or nothing where it did not start
+// within 10 s.
+QString startBus(QProcess& daemon, const QString& path)
+{
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {"--session", "--nofork", "--nopidfile", "--print-address=1",
+                  "--address=unix:path=" + path});
+    const QDeadlineTimer deadline(10000);
+    while (!daemon.canReadLine() && daemon.waitForReadyRead(int(deadline.remainingTime())))
+        ;
+    return QString::fromLocal8Bit(daemon.readLine().trimmed());
 }
 
 // An X server reached over a slow link: each client is put through to the server at `target`
@@ -292,6 +307,17 @@ private slots:
         slowX = freeDisplay();
         slowLink = std::make_unique<SlowLink>(xvfb, std::chrono::seconds(6));
         QVERIFY(slowLink->listen(slowX));
+        // org.a11y.Bus owned by a client that never reads: asked where the accessibility bus
+        // is, it never says.
+        a11ySession = startBus(a11yDaemon, folder.filePath(QStringLiteral("a11y-session")));
+        QVERIFY2(!a11ySession.isEmpty(), "dbus-daemon did not start");
+        DBusError error;
+        dbus_error_init(&error);
+        silentA11yOwner = dbus_connection_open_private(qPrintable(a11ySession), &error);
+        QVERIFY(silentA11yOwner && dbus_bus_register(silentA11yOwner, &error));
+        QCOMPARE(dbus_bus_request_name(silentA11yOwner, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                                       &error),
+                 DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER);
         cases = hostiles();
         for (const Hostile& hostile : cases) {
             auto* program = new QProcess(this);
@@ -303,8 +329,14 @@ private slots:
 
     void cleanupTestCase()
     {
-        xServer.kill();
-        xServer.waitForFinished();
+        if (silentA11yOwner) {
+            dbus_connection_close(silentA11yOwner);
+            dbus_connection_unref(silentA11yOwner);
+        }
+        for (QProcess* server : {&xServer, &a11yDaemon}) {
+            server->kill();
+            server->waitForFinished();
+        }
     }
 
     void hostilePeers_data()
@@ -471,6 +503,13 @@ private:
                             "reach of screen readers\n")
                  .arg(bus),
              offscreen},
+            // The toolkit's bridge would wait on it at every call.
+            {"org.a11y.Bus silent on the session bus",
+             {"DISPLAY=" + xvfb, "DBUS_SESSION_BUS_ADDRESS=" + a11ySession, noRuntimeBus},
+             QStringLiteral("tallix: the accessibility bus does not answer (org.a11y.Bus on the "
+                            "session bus) within 20 s; going on without it, out of reach of "
+                            "screen readers\n"),
+             QStringLiteral("xcb fusion ltr no bus")},
             // libdbus would launch a bus of its own, which would outlive the game.
             {"no session bus to be found",
              {noRuntimeBus, "DISPLAY=" + refusingX, "QT_QPA_PLATFORM=offscreen"},
@@ -485,6 +524,9 @@ private:
     QProcess xServer;
     QString xvfb;
     std::unique_ptr<SlowLink> slowLink;
+    QProcess a11yDaemon;
+    QString a11ySession;
+    DBusConnection* silentA11yOwner = nullptr;
     QTemporaryDir empty; // a runtime folder without a bus
     std::vector<Hostile> cases;
     QHash<QString, QProcess*> started;
