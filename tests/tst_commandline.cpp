@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -15,7 +16,9 @@
 #include <QTimer>
 
 #include <dbus/dbus.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -358,6 +361,60 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardError()), found->error);
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardOutput()).trimmed(), found->output);
         QCOMPARE(program->exitCode(), found->output.isEmpty() ? 1 : 0);
+    }
+
+    // What fails inside the toolkit is named in its words, and ends the start-up.
+    void toolkitFailures_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("noThreads");
+        QTest::addColumn<QString>("error"); // the whole of standard error
+
+        // The plugin found, and a library it needs missing, as one that cannot be mapped is.
+        QFile plugin(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                     QStringLiteral("/platforms/libqoffscreen.so"));
+        QVERIFY(plugin.open(QIODevice::ReadOnly));
+        QByteArray bytes = plugin.readAll();
+        QCOMPARE(bytes.count(QByteArrayView("libQt6Gui.so.6\0", 15)), 1);
+        bytes.replace(QByteArray("libQt6Gui.so.6\0", 15), QByteArray("libQt6Gux.so.6\0", 15));
+        QDir(folder.path()).mkpath(QStringLiteral("plugins/platforms"));
+        QFile broken(folder.filePath(QStringLiteral("plugins/platforms/libqoffscreen.so")));
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(bytes) == bytes.size());
+        broken.close();
+        QTest::newRow("a platform plugin that cannot be loaded")
+            << QStringList{"QT_PLUGIN_PATH=" + folder.filePath(QStringLiteral("plugins")),
+                           "QT_QPA_PLATFORM=offscreen"}
+            << false
+            << QStringLiteral("tallix: cannot open a display (the Qt platform plugin "
+                              "\"offscreen\" could not be loaded: libQt6Gux.so.6: cannot open "
+                              "shared object file: No such file or directory)\n");
+        // Each thread's stack as large as the address space, as no memory is left for one.
+        QTest::newRow("no thread can start")
+            << QStringList{"DISPLAY=" + xvfb, "XDG_RUNTIME_DIR=" + empty.path()} << true
+            << QStringLiteral("QThread::start: Thread creation error (Resource temporarily "
+                              "unavailable)\ntallix: cannot go on: the toolkit could not start a "
+                              "thread\n");
+    }
+    void toolkitFailures()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, noThreads);
+        QProcess probe;
+        probe.setProcessEnvironment(withoutDisplay(environment));
+        if (noThreads) {
+            probe.setChildProcessModifier([] {
+                rlimit stack{};
+                getrlimit(RLIMIT_STACK, &stack);
+                stack.rlim_cur = std::min<rlim_t>(rlim_t(1) << 47, stack.rlim_max);
+                setrlimit(RLIMIT_STACK, &stack);
+            });
+        }
+        probe.start(QStringLiteral(TALLIX_PROBE), {});
+        QVERIFY2(probe.waitForFinished(30000), "the probe did not end");
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QTEST(QString::fromLocal8Bit(probe.readAllStandardError()), "error");
+        QCOMPARE(probe.readAllStandardOutput(), QByteArray());
+        QCOMPARE(probe.exitCode(), 1);
     }
 
     // What the toolkit's options do, in either form, and the style chosen.
