@@ -6,12 +6,21 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <dbus/dbus.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -41,6 +50,73 @@ QProcessEnvironment withoutDisplay(const QStringList& settings)
                            setting.section(QLatin1Char('='), 1));
     return environment;
 }
+
+// A private X server, which picks a free display itself and names it on standard output once it
+// accepts clients; the display, or nothing where it did not start within 10 s.
+QString startXvfb(QProcess& server)
+{
+    server.start(QStringLiteral("Xvfb"),
+                 {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
+    const QDeadlineTimer deadline(10000);
+    while (!server.canReadLine() && server.waitForReadyRead(int(deadline.remainingTime())))
+        ;
+    const QByteArray number = server.readLine().trimmed();
+    return number.isEmpty() ? QString() : ":" + QString::fromLatin1(number);
+}
+
+// A session bus of the suite's own at `path`; its address, or nothing where it did not start
+// within 10 s.
+QString startBus(QProcess& daemon, const QString& path)
+{
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {"--session", "--nofork", "--nopidfile", "--print-address=1",
+                  "--address=unix:path=" + path});
+    const QDeadlineTimer deadline(10000);
+    while (!daemon.canReadLine() && daemon.waitForReadyRead(int(deadline.remainingTime())))
+        ;
+    return QString::fromLocal8Bit(daemon.readLine().trimmed());
+}
+
+// An X server reached over a slow link: each client is put through to the server at `target`
+// only after `delay`.
+class SlowLink : public QObject
+{
+public:
+    SlowLink(const QString& display, std::chrono::milliseconds wait)
+        : target(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1)), delay(wait)
+    {
+        connect(&server, &QLocalServer::newConnection, this, &SlowLink::accept);
+    }
+    bool listen(const QString& display)
+    {
+        return server.listen(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1));
+    }
+
+private:
+    void accept()
+    {
+        while (QLocalSocket* client = server.nextPendingConnection())
+            QTimer::singleShot(delay, client, [this, client] { putThrough(client); });
+    }
+    void putThrough(QLocalSocket* client)
+    {
+        auto* x = new QLocalSocket(client);
+        const auto forward = [client, x] {
+            if (x->state() == QLocalSocket::ConnectedState)
+                x->write(client->readAll());
+        };
+        connect(x, &QLocalSocket::connected, client, forward);
+        connect(client, &QLocalSocket::readyRead, x, forward);
+        connect(x, &QLocalSocket::readyRead, client, [client, x] { client->write(x->readAll()); });
+        connect(client, &QLocalSocket::disconnected, x, &QLocalSocket::disconnectFromServer);
+        connect(x, &QLocalSocket::disconnected, client, &QLocalSocket::disconnectFromServer);
+        x->connectToServer(target);
+    }
+
+    QLocalServer server;
+    QString target;
+    std::chrono::milliseconds delay;
+};
 
 } // namespace
 
@@ -228,12 +304,41 @@ private slots:
             client->write(reply + reason + QByteArray(-reason.size() & 3, '\0'));
             client->flush();
         });
+        xvfb = startXvfb(xServer);
+        QVERIFY2(!xvfb.isEmpty(), "Xvfb did not start");
+        // A display that answers after 6 s, as a slow remote one: past the limit of old.
+        slowX = freeDisplay();
+        slowLink = std::make_unique<SlowLink>(xvfb, std::chrono::seconds(6));
+        QVERIFY(slowLink->listen(slowX));
+        // org.a11y.Bus owned by a client that never reads: asked where the accessibility bus
+        // is, it never says.
+        a11ySession = startBus(a11yDaemon, folder.filePath(QStringLiteral("a11y-session")));
+        QVERIFY2(!a11ySession.isEmpty(), "dbus-daemon did not start");
+        DBusError error;
+        dbus_error_init(&error);
+        silentA11yOwner = dbus_connection_open_private(qPrintable(a11ySession), &error);
+        QVERIFY(silentA11yOwner && dbus_bus_register(silentA11yOwner, &error));
+        QCOMPARE(dbus_bus_request_name(silentA11yOwner, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                                       &error),
+                 DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER);
         cases = hostiles();
         for (const Hostile& hostile : cases) {
             auto* program = new QProcess(this);
             program->setProcessEnvironment(withoutDisplay(hostile.environment));
-            program->start(QStringLiteral(TALLIX_PROBE), {});
+            program->start(QStringLiteral(TALLIX_PROBE), hostile.arguments);
             started.insert(hostile.name, program);
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        if (silentA11yOwner) {
+            dbus_connection_close(silentA11yOwner);
+            dbus_connection_unref(silentA11yOwner);
+        }
+        for (QProcess* server : {&xServer, &a11yDaemon}) {
+            server->kill();
+            server->waitForFinished();
         }
     }
 
@@ -252,9 +357,64 @@ private slots:
         // Bounded: the limit, with room for a loaded machine.
         QVERIFY2(QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning; }, 40000),
                  "the program still waits");
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardError()), found->error);
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardOutput()).trimmed(), found->output);
         QCOMPARE(program->exitCode(), found->output.isEmpty() ? 1 : 0);
+    }
+
+    // What fails inside the toolkit is named in its words, and ends the start-up.
+    void toolkitFailures_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("noThreads");
+        QTest::addColumn<QString>("error"); // the whole of standard error
+
+        // The plugin found, and a library it needs missing, as one that cannot be mapped is.
+        QFile plugin(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                     QStringLiteral("/platforms/libqoffscreen.so"));
+        QVERIFY(plugin.open(QIODevice::ReadOnly));
+        QByteArray bytes = plugin.readAll();
+        QCOMPARE(bytes.count(QByteArrayView("libQt6Gui.so.6\0", 15)), 1);
+        bytes.replace(QByteArray("libQt6Gui.so.6\0", 15), QByteArray("libQt6Gux.so.6\0", 15));
+        QDir(folder.path()).mkpath(QStringLiteral("plugins/platforms"));
+        QFile broken(folder.filePath(QStringLiteral("plugins/platforms/libqoffscreen.so")));
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write(bytes) == bytes.size());
+        broken.close();
+        QTest::newRow("a platform plugin that cannot be loaded")
+            << QStringList{"QT_PLUGIN_PATH=" + folder.filePath(QStringLiteral("plugins")),
+                           "QT_QPA_PLATFORM=offscreen"}
+            << false
+            << QStringLiteral("tallix: cannot open a display (the Qt platform plugin "
+                              "\"offscreen\" could not be loaded: libQt6Gux.so.6: cannot open "
+                              "shared object file: No such file or directory)\n");
+        // Each thread's stack as large as the address space, as no memory is left for one.
+        QTest::newRow("no thread can start")
+            << QStringList{"DISPLAY=" + xvfb, "XDG_RUNTIME_DIR=" + empty.path()} << true
+            << QStringLiteral("QThread::start: Thread creation error (Resource temporarily "
+                              "unavailable)\ntallix: cannot go on: the toolkit could not start a "
+                              "thread\n");
+    }
+    void toolkitFailures()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, noThreads);
+        QProcess probe;
+        probe.setProcessEnvironment(withoutDisplay(environment));
+        if (noThreads) {
+            probe.setChildProcessModifier([] {
+                rlimit stack{};
+                getrlimit(RLIMIT_STACK, &stack);
+                stack.rlim_cur = std::min<rlim_t>(rlim_t(1) << 47, stack.rlim_max);
+                setrlimit(RLIMIT_STACK, &stack);
+            });
+        }
+        probe.start(QStringLiteral(TALLIX_PROBE), {});
+        QVERIFY2(probe.waitForFinished(30000), "the probe did not end");
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QTEST(QString::fromLocal8Bit(probe.readAllStandardError()), "error");
+        QCOMPARE(probe.readAllStandardOutput(), QByteArray());
+        QCOMPARE(probe.exitCode(), 1);
     }
 
     // What the toolkit's options do, in either form, and the style chosen.
@@ -320,6 +480,7 @@ private:
         QStringList environment;
         QString error;  // the whole of standard error
         QString output; // the probe's line; none where the start-up gives up
+        QStringList arguments = {};
     };
     std::vector<Hostile> hostiles() const
     {
@@ -332,6 +493,9 @@ private:
             "tallix: the session bus does not answer (%1) within 20 s; going on without it, out "
             "of reach of screen readers\n");
         const QString offscreen = QStringLiteral("offscreen fusion ltr no bus");
+        const QString noScreen = QStringLiteral(
+            "tallix: cannot open a display (%1 names a screen that the X server there does not "
+            "have)\n");
         // A value is shown cut beyond 60 characters.
         const auto cut = [](const QString& value) {
             return value.size() > 60 ? value.left(57) + "..." : value;
@@ -342,6 +506,30 @@ private:
              {"DISPLAY=" + silentX, "QT_QPA_PLATFORM=XCB"},
              noDisplay.arg("DISPLAY=" + silentX),
              {}},
+            {"silent X server, -platform Xcb",
+             {"DISPLAY=" + silentX},
+             noDisplay.arg("DISPLAY=" + silentX),
+             {},
+             {"-platform", "Xcb"}},
+            {"X server answering after 6 s",
+             {"DISPLAY=" + slowX, noRuntimeBus},
+             {},
+             QStringLiteral("xcb fusion ltr no bus")},
+            // The toolkit would take the screen number unchecked, and crash.
+            {"screen -1", {"DISPLAY=" + xvfb + ".-1"}, noScreen.arg("DISPLAY=" + xvfb + ".-1"), {}},
+            {"screen 4294967295",
+             {"DISPLAY=" + xvfb + ".4294967295"},
+             noScreen.arg("DISPLAY=" + xvfb + ".4294967295"),
+             {}},
+            {"screen 4 of one",
+             {"DISPLAY=" + xvfb + ".4"},
+             noScreen.arg("DISPLAY=" + xvfb + ".4"),
+             {}},
+            {"screen 4 of one, -display",
+             {"DISPLAY=" + silentX},
+             noScreen.arg("-display '" + xvfb + ".4'"),
+             {},
+             {"-display", xvfb + ".4"}},
             {"silent compositor",
              {runtime, "WAYLAND_DISPLAY=wayland-silent", "QT_QPA_PLATFORM=wayland"},
              noDisplay.arg("WAYLAND_DISPLAY=wayland-silent"),
@@ -372,6 +560,13 @@ private:
                             "reach of screen readers\n")
                  .arg(bus),
              offscreen},
+            // The toolkit's bridge would wait on it at every call.
+            {"org.a11y.Bus silent on the session bus",
+             {"DISPLAY=" + xvfb, "DBUS_SESSION_BUS_ADDRESS=" + a11ySession, noRuntimeBus},
+             QStringLiteral("tallix: the accessibility bus does not answer (org.a11y.Bus on the "
+                            "session bus) within 20 s; going on without it, out of reach of "
+                            "screen readers\n"),
+             QStringLiteral("xcb fusion ltr no bus")},
             // libdbus would launch a bus of its own, which would outlive the game.
             {"no session bus to be found",
              {noRuntimeBus, "DISPLAY=" + refusingX, "QT_QPA_PLATFORM=offscreen"},
@@ -382,7 +577,13 @@ private:
 
     QTemporaryDir folder;
     QLocalServer silent, silentCompositor, silentBus, refusing;
-    QString silentX, refusingX;
+    QString silentX, refusingX, slowX;
+    QProcess xServer;
+    QString xvfb;
+    std::unique_ptr<SlowLink> slowLink;
+    QProcess a11yDaemon;
+    QString a11ySession;
+    DBusConnection* silentA11yOwner = nullptr;
     QTemporaryDir empty; // a runtime folder without a bus
     std::vector<Hostile> cases;
     QHash<QString, QProcess*> started;

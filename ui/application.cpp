@@ -8,13 +8,21 @@
 #include "ui/forms.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QRegularExpression>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,6 +38,32 @@ const char* openingName = nullptr;
 std::vector<std::pair<QtMsgType, QString>> held;
 QtMessageHandler passOn = nullptr;
 
+// The loader's words where the plugin for `platform` cannot be loaded (no memory to map it, a
+// library it needs missing); nothing where it loads.
+QString loadFailure(const QString& platform)
+{
+    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'));
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString& folder : folders) {
+        const QDir platforms(folder + QStringLiteral("/platforms"));
+        for (const QString& file : platforms.entryList(QDir::Files)) {
+            QPluginLoader plugin(platforms.filePath(file));
+            const QJsonArray keys = plugin.metaData()[QLatin1String("MetaData")]
+                                        .toObject()[QLatin1String("Keys")]
+                                        .toArray();
+            if (std::none_of(keys.begin(), keys.end(), [&](const QJsonValue& key) {
+                    return key.toString().compare(platform, Qt::CaseInsensitive) == 0;
+                }))
+                continue;
+            // The toolkit's loader kept no reason of its own: the dynamic loader's is asked.
+            if (dlopen(QFile::encodeName(plugin.fileName()).constData(), RTLD_NOW | RTLD_LOCAL))
+                return {};
+            return QString::fromLocal8Bit(dlerror());
+        }
+    }
+    return {};
+}
+
 // Why no platform plugin could be started, from the toolkit's messages.
 QString reasonForFailure()
 {
@@ -42,10 +76,29 @@ QString reasonForFailure()
           std::pair{"Could not load the Qt platform plugin \"([^\"]*)\"",
                     "the Qt platform plugin \"%1\" did not start"}}) {
         const QRegularExpression expression(QString::fromLatin1(pattern));
-        if (const auto match = expression.match(all); match.hasMatch())
-            return QString::fromLatin1(reason).arg(printable(match.captured(1)));
+        const auto match = expression.match(all);
+        if (!match.hasMatch())
+            continue;
+        const QString platform = match.captured(1);
+        if (const QString failure = loadFailure(platform); !failure.isEmpty())
+            return QStringLiteral("the Qt platform plugin \"%1\" could not be loaded: %2")
+                .arg(printable(platform), printable(failure, 400));
+        return QString::fromLatin1(reason).arg(printable(platform));
     }
     return QStringLiteral("no Qt platform plugin could be started");
+}
+
+// A thread the toolkit could not start is waited for without end (the bus connections' own, the
+// X connection's reader): the game ends instead, after the toolkit's words.
+void watchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    passOn(type, context, message);
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        std::fprintf(stderr, "%s: cannot go on: the toolkit could not start a thread\n",
+                     openingName);
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -54,7 +107,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         if (context.category && qstrcmp(context.category, "qt.qpa.plugin") == 0)
             held.emplace_back(type, message);
         else
-            passOn(type, context, message);
+            watchMessage(type, context, message);
         return;
     }
     std::fprintf(stderr, "%s: cannot open a display (%s)\n", openingName,
@@ -91,7 +144,7 @@ std::unique_ptr<QApplication> openApplication(const QStringList& arguments, cons
     openingName = name;
     passOn = qInstallMessageHandler(holdMessage);
     auto application = std::make_unique<QApplication>(argc, argv.data());
-    qInstallMessageHandler(passOn);
+    qInstallMessageHandler(watchMessage);
     const QMessageLogContext context;
     for (const auto& [type, message] : std::exchange(held, {}))
         qt_message_output(type, context, message);

@@ -21,8 +21,9 @@ struct ApplicationInfo
 
 // Opens the window system and returns the application, handing it `arguments` (the program's
 // name, then the toolkit's options). Where no window system can be opened (no display named, none
-// answering, or one that is silent for 5 s, no usable platform plugin) it prints one line that
-// says why and ends the process with status 1, where the toolkit would abort or wait for ever.
+// answering, or one that is silent for 20 s, a platform plugin that cannot be loaded or started)
+// it prints one line that says why and ends the process with status 1, where the toolkit would
+// abort or wait for ever; so it does, then and later, where the toolkit cannot start a thread.
 std::unique_ptr<QApplication> openApplication(const QStringList& arguments, const char* name);
 
 // Sets the toolkit up the way the windows expect it, whatever the desktop's theme: the style

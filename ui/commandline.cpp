@@ -67,7 +67,7 @@ QString escaped(QStringView character, bool inQuotes)
     return character.toString();
 }
 
-QString shown(const QString& text, bool inQuotes)
+QString shown(const QString& text, bool inQuotes, qsizetype length = shownLength)
 {
     QString result;
     qsizetype cut = 0; // the length of what fits before "..."
@@ -77,12 +77,12 @@ QString shown(const QString& text, bool inQuotes)
                                                                                              : 1;
         const QString piece = escaped(QStringView(text).sliced(i, width), inQuotes);
         i += width;
-        if (result.size() + piece.size() > shownLength) {
+        if (result.size() + piece.size() > length) {
             result.truncate(cut);
             return result + QStringLiteral("...");
         }
         result += piece;
-        if (result.size() <= shownLength - 3)
+        if (result.size() <= length - 3)
             cut = result.size();
     }
     return result;
@@ -151,9 +151,9 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + shown(text, true) + QLatin1Char('\'');
 }
 
-QString printable(const QString& text)
+QString printable(const QString& text, qsizetype length)
 {
-    return shown(text, false);
+    return shown(text, false, length);
 }
 
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const ProgramInfo& program)

@@ -34,7 +34,8 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const ProgramI
 // Outside text as one short printable piece of a line: in single quotes, with control and
 // formatting characters, quotes and backslashes escaped, and cut with "..." beyond 60 characters.
 QString quoted(const QString& text);
-// The same without the quotes, for a value shown after a name ("DISPLAY=:1").
-QString printable(const QString& text);
+// The same without the quotes, for a value shown after a name ("DISPLAY=:1"), cut beyond
+// `length` characters.
+QString printable(const QString& text, qsizetype length = 60);
 
 } // namespace ui

@@ -143,6 +143,7 @@ void askSessionBus(const Say& say)
     if (!qgetenv("AT_SPI_BUS_ADDRESS").isEmpty() ||
         !dbus_bus_name_has_owner(bus, "org.a11y.Bus", nullptr))
         return;
+    say("owner");
     DBusMessage* call =
         dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
     dbus_message_set_auto_start(call, FALSE);
@@ -347,15 +348,19 @@ PeersAsked askPeers(const QStringList& arguments)
                                         [](const QByteArray& l) { return l.startsWith("a11y "); });
         const bool silent =
             asked->silent && !asked->saidLine("a11y answered") && !asked->saidLine("a11y failed");
-        if (!silent || (asked != &atSpiBus && named == lines.end()) ||
-            (asked == &display && name.isEmpty()))
+        // The owner of org.a11y.Bus, asked where the bus is, never said.
+        const bool ownerSilent = asked == &session && named == lines.end() && session.silent &&
+                                 session.saidLine("owner");
+        if (!ownerSilent && (!silent || (asked != &atSpiBus && named == lines.end()) ||
+                             (asked == &display && name.isEmpty())))
             continue;
-        const QByteArray address = asked == &atSpiBus ? atSpi : named->mid(5);
+        const QString where = ownerSilent ? QStringLiteral("org.a11y.Bus on the session bus")
+                                          : name + QLatin1Char('=') +
+                                                shown(asked == &atSpiBus ? atSpi : named->mid(5));
         result.busesLeftOut << QStringLiteral(
-                                   "the accessibility bus does not answer (%1=%2) within "
-                                   "%3 s; going on without it, out of reach of screen "
-                                   "readers")
-                                   .arg(name, shown(address), limit);
+                                   "the accessibility bus does not answer (%1) within %2 s; "
+                                   "going on without it, out of reach of screen readers")
+                                   .arg(where, limit);
         unsetenv("AT_SPI_BUS_ADDRESS");
         busOff = true;
         break;
