@@ -10,8 +10,9 @@
 // The toolkit waits without end for a display, compositor or bus that accepts a client and then
 // never speaks. These ask first, through the libraries the toolkit will use (libxcb,
 // libwayland-client, libdbus), each question in a child process that is killed at the limit.
-// With ui/application.cpp this is longer than the hand-written probes it replaced (about 580
-// lines against 520): the children, their pipes and the accessibility buses take the difference.
+// With ui/application.cpp this is longer than the hand-written probes it replaced (about 640
+// lines against 520): the children, their pipes, the accessibility buses and the toolkit's own
+// failures named at start-up take the difference.
 namespace ui {
 
 // How long a display, compositor or bus may take to answer a new client: a slow remote display
