@@ -52,7 +52,7 @@ Controls build(QMainWindow& window, Fonts fonts)
     }
 
     constexpr int box = QFrame::Box | QFrame::Plain;
-    constexpr int panel = QFrame::Panel | QFrame::Sunken;
+    constexpr int panel = QFrame::WinPanel | QFrame::Sunken;
     label(client, "YOU", {344, 96, 33, 17}, 0, box, fonts);
     label(client, "ME", {248, 96, 33, 17}, 0, box, fonts);
     controls.display = label(client, "", {224, 56, 177, 25}, 16, panel, fonts);
