@@ -52,6 +52,24 @@ QPalette darkPalette()
     return dark;
 }
 
+// Rows for a check made in the light palette and again in the dark one.
+void paletteRows()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The application's palette, light as it is or dark, until the guard returned goes.
+[[nodiscard]] auto usePalette(bool dark)
+{
+    auto restore =
+        qScopeGuard([saved = QApplication::palette()] { QApplication::setPalette(saved); });
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    return restore;
+}
+
 } // namespace
 
 class TestDesktop : public QObject
@@ -271,19 +289,11 @@ private slots:
 
     // A sunken border shows as one: its top edge darker than the window, and the darkest line of
     // that edge in contrast with the lightest line of its bottom edge.
-    void sunkenBordersShow_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void sunkenBordersShow_data() { paletteRows(); }
     void sunkenBordersShow()
     {
         QFETCH(bool, dark);
-        const QPalette saved = QApplication::palette();
-        const auto restore = qScopeGuard([&saved] { QApplication::setPalette(saved); });
-        if (dark)
-            QApplication::setPalette(darkPalette());
+        const auto restore = usePalette(dark);
         Game game;
         QVERIFY(QTest::qWaitForWindowExposed(game.main().window()));
         for (const char* name : {"lblDisplay", "lblMe", "lblYou"}) {
@@ -312,19 +322,11 @@ private slots:
     }
 
     // The bordered, coloured labels stay legible in light and dark palettes.
-    void coloursStayLegible_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void coloursStayLegible_data() { paletteRows(); }
     void coloursStayLegible()
     {
         QFETCH(bool, dark);
-        const QPalette saved = QApplication::palette();
-        const auto restore = qScopeGuard([&saved] { QApplication::setPalette(saved); });
-        if (dark)
-            QApplication::setPalette(darkPalette());
+        const auto restore = usePalette(dark);
         Game game;
         game.openEveryWindow();
         for (const char* name : {"lblNumberLeft", "Label1", "Label2"}) {

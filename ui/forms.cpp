@@ -102,11 +102,8 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
 
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(accessibleFactory), true);
 }
 
 } // namespace
