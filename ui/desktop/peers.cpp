@@ -147,8 +147,10 @@ void askSessionBus(const Say& say)
     DBusMessage* call =
         dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
     dbus_message_set_auto_start(call, FALSE);
-    DBusMessage* reply = dbus_connection_send_with_reply_and_block(
-        bus, call, int(std::chrono::milliseconds(answerLimit).count()), nullptr);
+    // No limit of its own: one ending a moment before the asker's deadline would read as an
+    // answer that said nothing, not as silence.
+    DBusMessage* reply =
+        dbus_connection_send_with_reply_and_block(bus, call, DBUS_TIMEOUT_INFINITE, nullptr);
     const char* address = nullptr;
     if (reply &&
         dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) &&
