@@ -1,6 +1,7 @@
 # The release is written once: its version in project(), its date in the newest entry of
 # data/changelog. tallix_read_changelog(FILE PREFIX) sets PREFIX_VERSION, PREFIX_DATE (YYYY-MM-DD,
-# in UTC) and PREFIX_EPOCH (seconds since 1970) from the newest entry of a Debian-style changelog.
+# in UTC) and PREFIX_EPOCH (seconds since 1970) from the newest entry of a Debian-style changelog,
+# the time as tools/changelog-date reads it for tools/release too.
 function(tallix_read_changelog file prefix)
     file(STRINGS "${file}" lines)
     set(version "")
@@ -12,49 +13,19 @@ function(tallix_read_changelog file prefix)
             break()
         endif()
     endforeach()
-    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
     if(NOT DEFINED stamp OR NOT stamp MATCHES
-            "^[A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([+-])([0-9][0-9])([0-9][0-9])$")
+            "^[A-Z][a-z][a-z], [0-9][0-9]? [A-Z][a-z][a-z] [0-9][0-9][0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [+-][0-9][0-9][0-9][0-9]$")
         message(FATAL_ERROR "${file}: no entry with a version and an RFC 5322 date at the top")
     endif()
-    set(day ${CMAKE_MATCH_1})
-    list(FIND months ${CMAKE_MATCH_2} month)
-    if(month LESS 0)
-        message(FATAL_ERROR "${file}: no month \"${CMAKE_MATCH_2}\"")
+    set(reader "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/changelog-date")
+    execute_process(COMMAND sh "${reader}" "${file}"
+        RESULT_VARIABLE result OUTPUT_VARIABLE read ERROR_VARIABLE error
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT result EQUAL 0 OR NOT read MATCHES "^([0-9]+) ([0-9-]+)$")
+        message(FATAL_ERROR "${file}: no release time read from \"${stamp}\": ${error}")
     endif()
-    math(EXPR month "${month} + 1")
-    set(year ${CMAKE_MATCH_3})
-    # The offset from UTC, in seconds, subtracted below.
-    math(EXPR offset "(${CMAKE_MATCH_8} * 60 + ${CMAKE_MATCH_9}) * 60")
-    if(CMAKE_MATCH_7 STREQUAL "-")
-        math(EXPR offset "-${offset}")
-    endif()
-    math(EXPR clock "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
-    # Days since 1970-01-01 of a proleptic Gregorian date, counted from March (years >= 1970).
-    if(month LESS_EQUAL 2)
-        math(EXPR y "${year} - 1")
-        math(EXPR shifted "${month} + 9")
-    else()
-        set(y ${year})
-        math(EXPR shifted "${month} - 3")
-    endif()
-    math(EXPR era "${y} / 400")
-    math(EXPR yoe "${y} - ${era} * 400")
-    math(EXPR doy "(153 * ${shifted} + 2) / 5 + ${day} - 1")
-    math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
-    math(EXPR epoch "(${era} * 146097 + ${doe} - 719468) * 86400 + ${clock} - ${offset}")
-    # The date in UTC, as the epoch gives it. The environment is left as found: what configuring
-    # runs inherits it, and clang refuses to compile under an empty SOURCE_DATE_EPOCH.
-    if(DEFINED ENV{SOURCE_DATE_EPOCH})
-        set(saved "$ENV{SOURCE_DATE_EPOCH}")
-    endif()
-    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
-    string(TIMESTAMP date "%Y-%m-%d" UTC)
-    if(DEFINED saved)
-        set(ENV{SOURCE_DATE_EPOCH} "${saved}")
-    else()
-        unset(ENV{SOURCE_DATE_EPOCH})
-    endif()
+    set(epoch ${CMAKE_MATCH_1})
+    set(date ${CMAKE_MATCH_2})
     set(${prefix}_VERSION "${version}" PARENT_SCOPE)
     set(${prefix}_DATE "${date}" PARENT_SCOPE)
     set(${prefix}_EPOCH "${epoch}" PARENT_SCOPE)
