@@ -125,12 +125,6 @@ Window::Window(Form& form, const WindowLayout& windowLayout)
     setCentralWidget(client_);
     // The window is the client area plus whatever menu bar is added, and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // Qt 6.11 forgets at every focus change no key made that the keyboard moved the focus in the
-    // window (see event()); the frame stays on the control Space and Enter act on.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() == this)
-            setAttribute(Qt::WA_KeyboardFocusChange);
-    });
 }
 
 bool Window::event(QEvent* event)
@@ -274,6 +268,12 @@ void Form::discard()
 Session::Session()
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // Qt 6.11 forgets at every focus change no key made that the keyboard moved the focus in the
+    // window (see Window::event()); the frame stays on the control Space and Enter act on.
+    connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+        if (auto* window = now ? qobject_cast<Window*>(now->window()) : nullptr)
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
+    });
 }
 
 Session::~Session()
