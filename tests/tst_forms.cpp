@@ -35,7 +35,9 @@ public:
     explicit Probe(const QString& name, bool minimize = true, ui::TwipSize client = {3000, 1500})
         : Form(name,
                {.caption = "Probe", .client = client, .minimizeButton = minimize, .icon = "moon"})
-    {}
+    {
+        reactToDblClick([this] { ++dblClicks; });
+    }
 
     int initialized = 0;
     int loaded = 0;
@@ -77,7 +79,6 @@ protected:
         if (onUnloadDo)
             onUnloadDo();
     }
-    void onDblClick() override { ++dblClicks; }
 };
 
 // A window whose build asks for a control its layout lacks.

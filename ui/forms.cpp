@@ -43,12 +43,13 @@ Qt::WindowFlags flags(bool minimizeButton)
 
 bool ClientArea::reactsToDblClick() const
 {
-    return form_.reactsToDblClick();
+    return bool(form_.dblClick_);
 }
 
 void ClientArea::dblClick()
 {
-    form_.dblClicked();
+    if (form_.dblClick_ && !form_.session_->hasEnded())
+        form_.dblClick_();
 }
 
 void ClientArea::mouseDoubleClickEvent(QMouseEvent* event)
@@ -244,12 +245,6 @@ QAction* Form::needAction(const char* name) const
 void Form::missingControl(const char* name) const
 {
     qFatal("%s has no control named %s", qPrintable(name_), name);
-}
-
-void Form::dblClicked()
-{
-    if (!session_->hasEnded())
-        onDblClick();
 }
 
 void Form::discard()

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -140,10 +141,9 @@ protected:
     virtual void onInitialize() {}
     virtual void onLoad() {}
     virtual void onUnload() {}
-    virtual void onDblClick() {}
-    // Whether onDblClick() does anything; only then is the double-click offered to screen
-    // readers.
-    virtual bool reactsToDblClick() const { return false; }
+    // What a double-click on the client area does; only a form that sets it (in its constructor,
+    // as screen readers ask once) offers the double-click to them.
+    void reactToDblClick(std::function<void()> handler) { dblClick_ = std::move(handler); }
     // The window is going: drop every pointer into it (its widgets are deleted once the running
     // handler is done).
     virtual void released() {}
@@ -153,13 +153,13 @@ private:
     friend class Window;
     friend class ClientArea;
 
-    void dblClicked();
     void discard();
     [[noreturn]] void missingControl(const char* name) const;
 
     QString name_;
     WindowLayout layout_;
     Session* session_ = nullptr;
+    std::function<void()> dblClick_;
     QPointer<Window> window_;
     bool loaded_ = false;
     bool unloading_ = false;

@@ -166,7 +166,10 @@ std::span<const FragmentRecord> fragmentRecords()
 
 FrmFragment::FrmFragment(const FragmentRecord& record)
     : Form(QString::fromLatin1(record.name), record.window), record_(record)
-{}
+{
+    if (const char* shown = record.dblClickShows)
+        reactToDblClick([this, shown] { session().show(QString::fromLatin1(shown)); });
+}
 
 QString FrmFragment::verse(const FragmentRecord& record)
 {
@@ -211,17 +214,6 @@ void FrmFragment::onUnload()
     messageBox(closingText(record_), QString::fromUtf8(record_.closingTitle));
     if (record_.closingEnds)
         session().end();
-}
-
-bool FrmFragment::reactsToDblClick() const
-{
-    return record_.dblClickShows != nullptr;
-}
-
-void FrmFragment::onDblClick()
-{
-    if (record_.dblClickShows)
-        session().show(QString::fromLatin1(record_.dblClickShows));
 }
 
 } // namespace windows

@@ -40,8 +40,6 @@ protected:
     void build(ui::Window& window) override;
     void onLoad() override;
     void onUnload() override;
-    void onDblClick() override;
-    bool reactsToDblClick() const override;
 
 private:
     const FragmentRecord& record_;

@@ -29,7 +29,9 @@ FrmPlayAgain::FrmPlayAgain()
                                                       .client = {4755, 1560},
                                                       .minimizeButton = false,
                                                       .icon = "moon"})
-{}
+{
+    reactToDblClick([this] { session().show(QString::fromLatin1(formName(Fragment4))); });
+}
 
 void FrmPlayAgain::build(ui::Window& window)
 {
@@ -44,11 +46,6 @@ void FrmPlayAgain::build(ui::Window& window)
                      [this] { session().show(QString::fromLatin1(formName(Fragment1))); });
     QObject::connect(need<ui::Label>("Label1"), &ui::Label::clicked, client,
                      [this] { session().show(QString::fromLatin1(formName(Fragment3))); });
-}
-
-void FrmPlayAgain::onDblClick()
-{
-    session().show(QString::fromLatin1(formName(Fragment4)));
 }
 
 } // namespace windows

@@ -13,8 +13,6 @@ public:
 
 protected:
     void build(ui::Window& window) override;
-    void onDblClick() override;
-    bool reactsToDblClick() const override { return true; }
 };
 
 } // namespace windows
