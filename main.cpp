@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
                          [] { QCoreApplication::exit(0); });
         match::registerForms(session);
         windows::registerForms(session);
-        session.show(QString::fromLatin1(windows::formName(windows::Tallix)));
+        session.show(windows::formName(windows::Tallix));
         status = session.hasEnded() ? 0 : QApplication::exec();
     }
     return ui::closeApplication(std::move(app), status);

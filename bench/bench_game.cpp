@@ -50,7 +50,7 @@ struct MatchCount
 
 QString tallixName()
 {
-    return QString::fromLatin1(windows::formName(windows::Tallix));
+    return QString::fromLatin1(windows::formName(windows::Tallix).text);
 }
 
 void settle()
@@ -194,7 +194,7 @@ void BenchGame::initTestCase()
     // As the game starts: the main window first.
     PaintWatch watch(tallixName());
     session_ = newSession();
-    session_->show(tallixName());
+    session_->show(windows::formName(windows::Tallix));
     QVERIFY(watch.wait());
     settle();
 }

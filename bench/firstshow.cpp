@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
         std::fputs("usage: firstshow WINDOW | --list\n", stderr);
         return 2;
     }
-    const QString main = QString::fromLatin1(windows::formName(windows::Tallix));
+    const QString main = QString::fromLatin1(windows::formName(windows::Tallix).text);
     if (qstrcmp(argv[1], "--list") == 0) {
         ui::Session session;
         match::registerForms(session);
@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     windows::registerForms(session);
     {
         PaintWatch watch(main);
-        session.show(main);
+        session.show(windows::formName(windows::Tallix));
         if (!watch.wait())
             return 1;
     }

@@ -100,10 +100,10 @@ constexpr ui::MenuLayout menus[] = {
 } // namespace
 
 FrmTallix::FrmTallix()
-    : Form(QString::fromLatin1(windows::formName(windows::Tallix)), {.caption = caption,
-                                                                     .client = {6240, 3405},
-                                                                     .minimizeButton = true,
-                                                                     .icon = "skull-crossbones"})
+    : Form(windows::formName(windows::Tallix), {.caption = caption,
+                                                .client = {6240, 3405},
+                                                .minimizeButton = true,
+                                                .icon = "skull-crossbones"})
 {}
 
 void FrmTallix::build(ui::Window& window)
@@ -155,8 +155,8 @@ template <typename Handler> void FrmTallix::guarded(Handler&& handler)
 
 void FrmTallix::newMatch()
 {
-    session().close(QString::fromLatin1(windows::formName(windows::PlayAgain)));
-    session().close(QString::fromLatin1(windows::formName(windows::Rules)));
+    session().close(windows::formName(windows::PlayAgain));
+    session().close(windows::formName(windows::Rules));
     show();
     if (!isLoaded())
         return;
@@ -254,7 +254,7 @@ void FrmTallix::CheckWinner()
     const VerdictMessage message = verdictMessage(verdict, TALLIX_CONTACT_EMAIL);
     messageBox(QString::fromStdString(message.text),
                QString::fromUtf8(message.title.data(), qsizetype(message.title.size())));
-    session().show(QString::fromLatin1(windows::formName(windows::PlayAgain)));
+    session().show(windows::formName(windows::PlayAgain));
     hide();
 }
 
@@ -278,8 +278,7 @@ void FrmTallix::setCaption(ui::Label* label, int value)
 
 void registerForms(ui::Session& session)
 {
-    session.add(QString::fromLatin1(windows::formName(windows::Tallix)),
-                [] { return std::make_unique<FrmTallix>(); });
+    session.add(windows::formName(windows::Tallix), [] { return std::make_unique<FrmTallix>(); });
 }
 
 } // namespace match

@@ -89,7 +89,7 @@ class Plain : public ui::Form
 {
 public:
     explicit Plain(const char* name)
-        : Form(QString::fromLatin1(name), {"Owner", {3000, 1500}, true, "moon"})
+        : Form(ui::WindowName(name), {"Owner", {3000, 1500}, true, "moon"})
     {}
 
 protected:
@@ -199,7 +199,7 @@ private slots:
     void aBoxOfAHiddenWindowHasNoOwner()
     {
         ui::Session session;
-        session.add("frmOwner", [] { return std::make_unique<Plain>("frmOwner"); });
+        session.add(ui::WindowName("frmOwner"), [] { return std::make_unique<Plain>("frmOwner"); });
         ui::Form& owner = session.form("frmOwner");
         owner.show();
         owner.hide();
@@ -221,8 +221,8 @@ private slots:
     {
         QFETCH(bool, close);
         ui::Session session;
-        session.add("frmOwner", [] { return std::make_unique<Plain>("frmOwner"); });
-        session.add("frmOther", [] { return std::make_unique<Plain>("frmOther"); });
+        session.add(ui::WindowName("frmOwner"), [] { return std::make_unique<Plain>("frmOwner"); });
+        session.add(ui::WindowName("frmOther"), [] { return std::make_unique<Plain>("frmOther"); });
         session.form("frmOther").show();
         ui::Form& owner = session.form("frmOwner");
         owner.show();
@@ -249,7 +249,7 @@ private slots:
     void endWhileAnOwnedBoxIsUpEndsAtOnce()
     {
         ui::Session session;
-        session.add("frmOwner", [] { return std::make_unique<Plain>("frmOwner"); });
+        session.add(ui::WindowName("frmOwner"), [] { return std::make_unique<Plain>("frmOwner"); });
         ui::Form& owner = session.form("frmOwner");
         owner.show();
         QTimer::singleShot(0, &session, [&] {

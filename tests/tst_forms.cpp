@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 using testsupport::Box;
 using testsupport::settle;
@@ -32,8 +33,8 @@ constexpr ui::ControlLayout probeControls[] = {
 class Probe : public ui::Form
 {
 public:
-    explicit Probe(const QString& name, bool minimize = true, ui::TwipSize client = {3000, 1500})
-        : Form(name,
+    explicit Probe(const char* name, bool minimize = true, ui::TwipSize client = {3000, 1500})
+        : Form(ui::WindowName(name),
                {.caption = "Probe", .client = client, .minimizeButton = minimize, .icon = "moon"})
     {
         reactToDblClick([this] { ++dblClicks; });
@@ -48,7 +49,8 @@ public:
     std::function<void()> onLoadDo;
     std::function<void()> onUnloadDo;
     std::function<void()> onAct;
-    QString actShows; // a window that Act shows, by name, as the game's windows show each other
+    // A window that Act shows, by name, as the game's windows show each other.
+    std::optional<ui::WindowName> actShows;
     bool actFinished = false;
 
 protected:
@@ -61,8 +63,8 @@ protected:
                              actFinished = false;
                              if (onAct)
                                  onAct();
-                             if (!actShows.isEmpty())
-                                 session().show(actShows);
+                             if (actShows)
+                                 session().show(*actShows);
                              actFinished = true;
                          });
     }
@@ -86,10 +88,10 @@ class Misspelt : public ui::Form
 {
 public:
     Misspelt()
-        : Form("frmMisspelt", {.caption = "Misspelt",
-                               .client = {3000, 1500},
-                               .minimizeButton = true,
-                               .icon = "moon"})
+        : Form(ui::WindowName("frmMisspelt"), {.caption = "Misspelt",
+                                               .client = {3000, 1500},
+                                               .minimizeButton = true,
+                                               .icon = "moon"})
     {}
 
 protected:
@@ -117,10 +119,11 @@ private slots:
     {
         session = std::make_unique<ui::Session>();
         for (const char* name : {"frmA", "frmB"})
-            session->add(name, [name] { return std::make_unique<Probe>(name); });
-        session->add("frmFixed", [] { return std::make_unique<Probe>("frmFixed", false); });
+            session->add(ui::WindowName(name), [name] { return std::make_unique<Probe>(name); });
+        session->add(ui::WindowName("frmFixed"),
+                     [] { return std::make_unique<Probe>("frmFixed", false); });
         // 1500 x 1200 pixels: larger than any screen the tests run on.
-        session->add("frmHuge", [] {
+        session->add(ui::WindowName("frmHuge"), [] {
             return std::make_unique<Probe>("frmHuge", false, ui::TwipSize{22500, 18000});
         });
     }
@@ -133,7 +136,7 @@ private slots:
     void namesInOrderOfRegistration()
     {
         QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed", "frmHuge"}));
-        session->add("frmA", [] { return std::make_unique<Probe>("frmA"); });
+        session->add(ui::WindowName("frmA"), [] { return std::make_unique<Probe>("frmA"); });
         QCOMPARE(session->names(), (QStringList{"frmA", "frmB", "frmFixed", "frmHuge"}));
         QVERIFY(!session->find("frmA")); // listing creates nothing
     }
@@ -145,8 +148,8 @@ private slots:
         a.show();
         ui::Session other;
         for (const char* name : {"frmA", "frmB"})
-            other.add(name, [name] { return std::make_unique<Probe>(name); });
-        a.actShows = "frmB";
+            other.add(ui::WindowName(name), [name] { return std::make_unique<Probe>(name); });
+        a.actShows = ui::WindowName("frmB");
         QTest::mouseClick(a.control<QPushButton>("cmdAct"), Qt::LeftButton);
         QVERIFY(a.actFinished);
         QVERIFY(session->find("frmB") && session->find("frmB")->isVisible());
@@ -253,14 +256,14 @@ private slots:
     {
         QFETCH(bool, close);
         if (close)
-            session->close("frmA");
+            session->close(ui::WindowName("frmA"));
         else
-            session->hide("frmA");
+            session->hide(ui::WindowName("frmA"));
         QVERIFY(!session->find("frmA"));
         settle();
         QVERIFY(!session->hasEnded());
 
-        session->show("frmA");
+        session->show(ui::WindowName("frmA"));
         Probe& a = probe("frmA");
         QCOMPARE(a.initialized, 1);
         QCOMPARE(a.loaded, 1);
@@ -413,10 +416,11 @@ private slots:
     void missingControlFailsWhenTheWindowIsBuilt()
     {
         if (qEnvironmentVariableIsSet(childEnvironment)) {
-            session->add("frmMisspelt", [] { return std::make_unique<Misspelt>(); });
+            session->add(ui::WindowName("frmMisspelt"),
+                         [] { return std::make_unique<Misspelt>(); });
             session->form("frmMisspelt");
             qInfo("created");
-            session->show("frmMisspelt");
+            session->show(ui::WindowName("frmMisspelt"));
             qInfo("shown");
             return;
         }
@@ -445,7 +449,7 @@ private slots:
                 std::puts("taken down");
                 std::fflush(stdout);
             });
-            session->show("frmA");
+            session->show(ui::WindowName("frmA"));
             QVERIFY(QTest::qWaitForWindowExposed(session->form("frmA").window()));
             QFAIL("failing on purpose");
         }
@@ -553,7 +557,7 @@ private slots:
             QSKIP("the compositor places windows");
         QCursor::setPos(screens[pointer]->geometry().center());
         Probe& a = probe("frmA");
-        a.actShows = "frmB";
+        a.actShows = ui::WindowName("frmB");
         a.show();
         QVERIFY(testsupport::waitUntilCentred(a.window(), screens[pointer]));
         QScreen* from = screens[pointer];

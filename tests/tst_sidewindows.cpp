@@ -68,7 +68,7 @@ class TestSideWindows : public QObject
         }
         QStringList rows;
         for (const windows::FragmentRecord& record : windows::fragmentRecords()) {
-            const golden::Window w = golden::window(record.name);
+            const golden::Window w = golden::window(QString::fromLatin1(record.name.text));
             const golden::Control& text = golden::first(w, golden::Kind::TextBox);
             const golden::Control& button = golden::first(w, golden::Kind::Button);
             QTest::addRow("%s", w.name)

@@ -39,6 +39,11 @@ Qt::WindowFlags flags(bool minimizeButton)
     return flags;
 }
 
+QString text(WindowName name)
+{
+    return QString::fromLatin1(name.text);
+}
+
 } // namespace
 
 bool ClientArea::reactsToDblClick() const
@@ -157,7 +162,7 @@ void Window::closeEvent(QCloseEvent* event)
     form_.close();
 }
 
-Form::Form(QString name, WindowLayout layout) : name_(std::move(name)), layout_(layout) {}
+Form::Form(WindowName name, WindowLayout layout) : name_(text(name)), layout_(layout) {}
 
 Form::~Form()
 {
@@ -226,9 +231,9 @@ void Form::addMenus(Window& window, std::span<const MenuLayout> menus)
             action->setObjectName(QString::fromLatin1(item.name));
             if (item.shortcut != Qt::Key_unknown)
                 action->setShortcut(item.shortcut);
-            if (const char* shown = item.shows) {
+            if (item.shows) {
                 QObject::connect(action, &QAction::triggered, window.client(),
-                                 [this, shown] { session_->show(QString::fromLatin1(shown)); });
+                                 [this, shown = *item.shows] { session_->show(shown); });
             }
         }
     }
@@ -265,10 +270,11 @@ Session::Session()
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // Qt 6.11 forgets at every focus change no key made that the keyboard moved the focus in the
     // window (see Window::event()); the frame stays on the control Space and Enter act on.
-    connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
-        if (auto* window = now ? qobject_cast<Window*>(now->window()) : nullptr)
-            window->setAttribute(Qt::WA_KeyboardFocusChange);
-    });
+    if (qApp) // else it only lists its windows
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+            if (auto* window = now ? qobject_cast<Window*>(now->window()) : nullptr)
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
+        });
 }
 
 Session::~Session()
@@ -276,11 +282,11 @@ Session::~Session()
     forms_.clear();
 }
 
-void Session::add(const QString& name, Factory factory)
+void Session::add(WindowName name, Factory factory)
 {
-    if (!factories_.contains(name))
-        names_.append(name);
-    factories_[name] = std::move(factory);
+    if (!factories_.contains(text(name)))
+        names_.append(text(name));
+    factories_[text(name)] = std::move(factory);
 }
 
 Form& Session::form(const QString& name)
@@ -302,25 +308,25 @@ Form* Session::find(const QString& name) const
     return it == forms_.end() ? nullptr : it->second.get();
 }
 
-Form* Session::existing(const QString& name) const
+Form* Session::existing(WindowName name) const
 {
-    if (!factories_.contains(name))
-        qFatal("No window is named %s", qPrintable(name));
-    return find(name);
+    if (!factories_.contains(text(name)))
+        qFatal("No window is named %s", name.text);
+    return find(text(name));
 }
 
-void Session::show(const QString& name)
+void Session::show(WindowName name)
 {
-    form(name).show();
+    form(text(name)).show();
 }
 
-void Session::hide(const QString& name)
+void Session::hide(WindowName name)
 {
     if (Form* form = existing(name))
         form->hide();
 }
 
-void Session::close(const QString& name)
+void Session::close(WindowName name)
 {
     if (Form* form = existing(name))
         form->close();

@@ -5,6 +5,7 @@
 #include "ui/desktop/placement.h"
 #include "ui/icon.h"
 #include "ui/twips.h"
+#include "ui/windowname.h"
 
 #include <QMainWindow>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -43,7 +45,7 @@ struct MenuItemLayout
     const char* name;
     const char* caption;
     Qt::Key shortcut = Qt::Key_unknown;
-    const char* shows = nullptr; // the window the item shows, by name; else the form's own
+    std::optional<WindowName> shows{}; // the window the item shows; else the form's own
 };
 
 struct MenuLayout
@@ -98,7 +100,7 @@ private:
 class Form
 {
 public:
-    Form(QString name, WindowLayout layout);
+    Form(WindowName name, WindowLayout layout);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -178,18 +180,16 @@ public:
     Session();
     ~Session() override;
 
-    void add(const QString& name, Factory factory);
-    // Every registered form's name, in the order of registration.
+    void add(WindowName name, Factory factory);
+    // Every registered form's name as text, in the order of registration, as form() takes it.
     const QStringList& names() const { return names_; }
     Form& form(const QString& name);
     Form* find(const QString& name) const;
-    // As find(), but a name that no form is registered under is a fault of the caller.
-    Form* existing(const QString& name) const;
 
     // The windows by name, as the forms' handlers reach each other.
-    void show(const QString& name);
-    void hide(const QString& name);
-    void close(const QString& name);
+    void show(WindowName name);
+    void hide(WindowName name);
+    void close(WindowName name);
 
     void end();
     bool hasEnded() const { return ended_; }
@@ -204,6 +204,8 @@ private:
     friend class Form;
     friend class Window;
 
+    // As find(), but a name that no form is registered under is a fault of the caller.
+    Form* existing(WindowName name) const;
     void checkForEnd();
     bool anyVisible() const;
     void raised(Form& form);

@@ -96,7 +96,7 @@ constexpr FragmentRecord records[] = {
      .button = "cmdSeeya", .buttonCaption = "See Ya!", .buttonBox = {1800, 3000, 1095, 495},
      .buttonFirst = true, .verse = verse1,
      .closingTitle = "What's your problem?", .closingText = closing1,
-     .closingEnds = false, .dblClickShows = nullptr},
+     .closingEnds = false, .dblClickShows = std::nullopt},
     {.name = formName(Fragment2),
      .window = {.caption = "Fragment 2 out of 5",
                 .client = {5010, 3615},
@@ -106,7 +106,7 @@ constexpr FragmentRecord records[] = {
      .button = "cmdGoodbye", .buttonCaption = "Goodbye", .buttonBox = {1800, 3000, 1335, 495},
      .buttonFirst = false, .verse = verse2,
      .closingTitle = "Mystery of the missing fragments", .closingText = closing2,
-     .closingEnds = true, .dblClickShows = nullptr},
+     .closingEnds = true, .dblClickShows = std::nullopt},
     {.name = formName(Fragment3),
      .window = {.caption = "Fragment 3 out of 5",
                 .client = {5040, 3690},
@@ -116,7 +116,7 @@ constexpr FragmentRecord records[] = {
      .button = "Command1", .buttonCaption = "R.I.P", .buttonBox = {1920, 3000, 1215, 495},
      .buttonFirst = false, .verse = verse3,
      .closingTitle = "Fragments one to three", .closingText = closing3,
-     .closingEnds = true, .dblClickShows = nullptr},
+     .closingEnds = true, .dblClickShows = std::nullopt},
     {.name = formName(Fragment4),
      .window = {.caption = "Fragment 4 out of 5",
                 .client = {5505, 2565},
@@ -137,7 +137,7 @@ constexpr FragmentRecord records[] = {
      .button = "cmdFarewell", .buttonCaption = "Farewell", .buttonBox = {1560, 5040, 1095, 615},
      .buttonFirst = false, .verse = verse5,
      .closingTitle = "Fragment the fifth", .closingText = closing5,
-     .closingEnds = true, .dblClickShows = nullptr},
+     .closingEnds = true, .dblClickShows = std::nullopt},
 };
 // clang-format on
 
@@ -165,10 +165,10 @@ std::span<const FragmentRecord> fragmentRecords()
 }
 
 FrmFragment::FrmFragment(const FragmentRecord& record)
-    : Form(QString::fromLatin1(record.name), record.window), record_(record)
+    : Form(record.name, record.window), record_(record)
 {
-    if (const char* shown = record.dblClickShows)
-        reactToDblClick([this, shown] { session().show(QString::fromLatin1(shown)); });
+    if (record.dblClickShows)
+        reactToDblClick([this, shown = *record.dblClickShows] { session().show(shown); });
 }
 
 QString FrmFragment::verse(const FragmentRecord& record)

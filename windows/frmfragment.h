@@ -3,6 +3,7 @@
 
 #include "ui/forms.h"
 
+#include <optional>
 #include <span>
 
 namespace windows {
@@ -10,7 +11,7 @@ namespace windows {
 // What sets one fragment window apart from the others.
 struct FragmentRecord
 {
-    const char* name;
+    ui::WindowName name;
     ui::WindowLayout window;
     const char* textBox;
     ui::TwipSize textBoxSize;
@@ -21,8 +22,8 @@ struct FragmentRecord
     std::span<const char* const> verse;
     const char* closingTitle;
     std::span<const char* const> closingText;
-    bool closingEnds;          // closing the window ends the game
-    const char* dblClickShows; // or nullptr
+    bool closingEnds; // closing the window ends the game
+    std::optional<ui::WindowName> dblClickShows;
 };
 
 std::span<const FragmentRecord> fragmentRecords();

@@ -25,12 +25,12 @@ constexpr ControlLayout controls[] = {
 } // namespace
 
 FrmPlayAgain::FrmPlayAgain()
-    : Form(QString::fromLatin1(formName(PlayAgain)), {.caption = "Play Again?",
-                                                      .client = {4755, 1560},
-                                                      .minimizeButton = false,
-                                                      .icon = "moon"})
+    : Form(formName(PlayAgain), {.caption = "Play Again?",
+                                 .client = {4755, 1560},
+                                 .minimizeButton = false,
+                                 .icon = "moon"})
 {
-    reactToDblClick([this] { session().show(QString::fromLatin1(formName(Fragment4))); });
+    reactToDblClick([this] { session().show(formName(Fragment4)); });
 }
 
 void FrmPlayAgain::build(ui::Window& window)
@@ -39,13 +39,13 @@ void FrmPlayAgain::build(ui::Window& window)
     ui::addControls(client, controls);
     QObject::connect(need<ui::Button>("cmdYes"), &QPushButton::clicked, client, [this] {
         // The main window is hidden; loading it afresh starts the next match.
-        session().close(QString::fromLatin1(formName(Tallix)));
-        session().show(QString::fromLatin1(formName(Tallix)));
+        session().close(formName(Tallix));
+        session().show(formName(Tallix));
     });
     QObject::connect(need<ui::Button>("cmdNo"), &QPushButton::clicked, client,
-                     [this] { session().show(QString::fromLatin1(formName(Fragment1))); });
+                     [this] { session().show(formName(Fragment1)); });
     QObject::connect(need<ui::Label>("Label1"), &ui::Label::clicked, client,
-                     [this] { session().show(QString::fromLatin1(formName(Fragment3))); });
+                     [this] { session().show(formName(Fragment3)); });
 }
 
 } // namespace windows

@@ -60,7 +60,7 @@ constexpr ControlLayout controls[] = {
 } // namespace
 
 FrmRules::FrmRules()
-    : Form(QString::fromLatin1(formName(Rules)),
+    : Form(formName(Rules),
            {.caption = "Rules", .client = {5970, 5895}, .minimizeButton = true, .icon = "rules"})
 {}
 

@@ -3,6 +3,8 @@
 // a name is written here only, so a misspelt one does not compile.
 #pragma once
 
+#include "ui/windowname.h"
+
 namespace windows {
 
 // In the order the session lists them.
@@ -18,12 +20,13 @@ enum Win : int {
     WindowCount
 };
 
-inline constexpr const char* windowNames[WindowCount] = {
-    "frmTallix",    "frmPlayAgain", "frmRules",     "frmFragment1",
-    "frmFragment2", "frmFragment3", "frmFragment4", "frmFragment5",
+inline constexpr ui::WindowName windowNames[WindowCount] = {
+    ui::WindowName("frmTallix"),    ui::WindowName("frmPlayAgain"), ui::WindowName("frmRules"),
+    ui::WindowName("frmFragment1"), ui::WindowName("frmFragment2"), ui::WindowName("frmFragment3"),
+    ui::WindowName("frmFragment4"), ui::WindowName("frmFragment5"),
 };
 
-constexpr const char* formName(Win window)
+constexpr ui::WindowName formName(Win window)
 {
     return windowNames[window];
 }

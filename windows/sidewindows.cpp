@@ -10,12 +10,10 @@ namespace windows {
 
 void registerForms(ui::Session& session)
 {
-    session.add(QString::fromLatin1(formName(PlayAgain)),
-                [] { return std::make_unique<FrmPlayAgain>(); });
-    session.add(QString::fromLatin1(formName(Rules)), [] { return std::make_unique<FrmRules>(); });
+    session.add(formName(PlayAgain), [] { return std::make_unique<FrmPlayAgain>(); });
+    session.add(formName(Rules), [] { return std::make_unique<FrmRules>(); });
     for (const FragmentRecord& record : fragmentRecords()) {
-        session.add(QString::fromLatin1(record.name),
-                    [&record] { return std::make_unique<FrmFragment>(record); });
+        session.add(record.name, [&record] { return std::make_unique<FrmFragment>(record); });
     }
 }
 

@@ -20,7 +20,7 @@ Game* current = nullptr;
 
 QString tallixName()
 {
-    return QString::fromLatin1(windows::formName(windows::Tallix));
+    return QString::fromLatin1(windows::formName(windows::Tallix).text);
 }
 
 Game::Game()
@@ -30,7 +30,7 @@ Game::Game()
     match::registerForms(*session_);
     windows::registerForms(*session_);
     current = this;
-    session_->show(tallixName());
+    session_->show(windows::formName(windows::Tallix));
 }
 
 Game::~Game()
@@ -46,7 +46,7 @@ void Game::openEveryWindow()
     playToVerdict();
     boxes.take();
     for (const windows::FragmentRecord& record : windows::fragmentRecords())
-        form(QString::fromLatin1(record.name)).show();
+        form(QString::fromLatin1(record.name.text)).show();
 }
 
 Game* Game::running()

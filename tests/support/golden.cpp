@@ -74,20 +74,20 @@ constexpr Control fragment5[] = {
 };
 
 constexpr Window all[] = {
-    {.name = formName(Tallix), .caption = "Tallix with Orvane!", .client = {6240, 3405},
+    {.name = formName(Tallix).text, .caption = "Tallix with Orvane!", .client = {6240, 3405},
      .minimize = true, .controls = tallix},
-    {.name = formName(PlayAgain), .caption = "Play Again?", .client = {4755, 1560},
+    {.name = formName(PlayAgain).text, .caption = "Play Again?", .client = {4755, 1560},
      .minimize = false, .controls = playAgain},
-    {.name = formName(Rules), .caption = "Rules", .client = {5970, 5895},
+    {.name = formName(Rules).text, .caption = "Rules", .client = {5970, 5895},
      .minimize = true, .controls = rules, .textLength = 954, .lines = 7},
-    {.name = formName(Fragment1), .caption = "Fragment 1 out of 5", .client = {4785, 3765},
+    {.name = formName(Fragment1).text, .caption = "Fragment 1 out of 5", .client = {4785, 3765},
      .minimize = true, .controls = fragment1, .textLength = 282, .lines = 8,
      .firstLine = " The glories of our blood and state",
      .lastLine = " With the poor crooked scythe and spade.",
      .closing = {"What's your problem?",
                  "Can't you just use the button provided?!"},
      .closingEnds = false},
-    {.name = formName(Fragment2), .caption = "Fragment 2 out of 5", .client = {5010, 3615},
+    {.name = formName(Fragment2).text, .caption = "Fragment 2 out of 5", .client = {5010, 3615},
      .minimize = true, .controls = fragment2, .textLength = 313, .lines = 8,
      .firstLine = " Some men with swords may reap the field,",
      .lastLine = " When they, pale captives, creep to death.",
@@ -95,7 +95,7 @@ constexpr Window all[] = {
                  "There are five fragments altogether\r\n"
                  "See if you can find them!"},
      .closingEnds = true},
-    {.name = formName(Fragment3), .caption = "Fragment 3 out of 5", .client = {5040, 3690},
+    {.name = formName(Fragment3).text, .caption = "Fragment 3 out of 5", .client = {5040, 3690},
      .minimize = false, .controls = fragment3, .textLength = 284, .lines = 8,
      .firstLine = " The garlands wither on your brow;",
      .lastLine = " Smell sweet, and blossom in their dust.",
@@ -103,7 +103,7 @@ constexpr Window all[] = {
                  "The first three fragments constitutes the poem\r\n"
                  "'Death the Leveller' by Corvin Ashdale"},
      .closingEnds = true},
-    {.name = formName(Fragment4), .caption = "Fragment 4 out of 5", .client = {5505, 2565},
+    {.name = formName(Fragment4).text, .caption = "Fragment 4 out of 5", .client = {5505, 2565},
      .minimize = true, .controls = fragment4, .textLength = 176, .lines = 4,
      .firstLine = " The boast of heraldry, the pomp of power,",
      .lastLine = "    The paths of glory lead but to the grave",
@@ -111,7 +111,7 @@ constexpr Window all[] = {
                  "The fourth fragment is a verse from\r\n"
                  "Elegy: Written in a Country Churchyard by Lucan Brevik"},
      .closingEnds = true},
-    {.name = formName(Fragment5), .caption = "Fragment 5 out of 5", .client = {4290, 5805},
+    {.name = formName(Fragment5).text, .caption = "Fragment 5 out of 5", .client = {4290, 5805},
      .minimize = true, .controls = fragment5, .textLength = 433, .lines = 14,
      .firstLine = " Lives of great men all remind us",
      .lastLine = "     Learn to labour and to wait.",
@@ -127,7 +127,7 @@ constexpr bool inSessionOrder()
     if (std::size(all) != std::size_t(WindowCount))
         return false;
     for (std::size_t i = 0; i < std::size(all); ++i) {
-        if (std::string_view(all[i].name) != windowNames[i])
+        if (std::string_view(all[i].name) != windowNames[i].text)
             return false;
     }
     return true;
@@ -136,10 +136,10 @@ static_assert(inSessionOrder());
 
 constexpr MenuItem fileItems[] = {
     {"mnuNew", "New", "F1", nullptr},
-    {"mnuEnd", "End", "F9", formName(Fragment2)},
+    {"mnuEnd", "End", "F9", formName(Fragment2).text},
 };
 constexpr MenuItem aboutItems[] = {
-    {"mnuGame", "The &Game", "", formName(Rules)},
+    {"mnuGame", "The &Game", "", formName(Rules).text},
 };
 constexpr Menu menuBar[] = {
     {"mnuFile", "&File", fileItems},
