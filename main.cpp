@@ -3,6 +3,7 @@
 #include "ui/application.h"
 #include "ui/commandline.h"
 #include "ui/forms.h"
+#include "windows/look.h"
 #include "windows/names.h"
 #include "windows/sidewindows.h"
 
@@ -26,7 +27,8 @@ int main(int argc, char* argv[])
 
     auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLIX_VERSION));
-    ui::prepareApplication({TALLIX_APP_ID, "tallix", "skull-crossbones"}, commandLine.style);
+    ui::prepareApplication({TALLIX_APP_ID, "tallix", "skull-crossbones", windows::faces},
+                           commandLine.style);
     int status = 0;
     {
         ui::Session session;

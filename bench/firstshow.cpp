@@ -8,6 +8,7 @@
 #include "paintwatch.h"
 #include "ui/application.h"
 #include "ui/forms.h"
+#include "windows/look.h"
 #include "windows/names.h"
 #include "windows/sidewindows.h"
 
@@ -46,7 +47,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     QApplication app(argc, argv);
-    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"});
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones", windows::faces});
     ui::Session session;
     match::registerForms(session);
     windows::registerForms(session);

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     // The game's icon as the game loads it: the PNG renderings of each size, decoded, and sent to
     // the X server.
     QIcon icon;
-    for (const int size : icons::renderingSizes)
+    for (const int size : ui::Renderings::sizes)
         icon.addPixmap(QPixmap(QStringLiteral(":/icons/skull-crossbones-%1.png").arg(size)));
     QApplication::setWindowIcon(icon);
     QMainWindow window;

@@ -2,6 +2,7 @@
 #include "match/frmtallix.h"
 
 #include "ui/controls.h"
+#include "windows/look.h"
 #include "windows/names.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@ namespace {
 using ui::Border;
 using ui::Button;
 using ui::ControlLayout;
-using ui::Face;
 using ui::FontRequest;
 using ui::Kind;
 using ui::SystemColour;
@@ -29,7 +29,7 @@ constexpr const char* caption = "Tallix with Orvane!";
 
 constexpr FontRequest arial(double points)
 {
-    return {Face::Arial, points};
+    return {&windows::arial, points};
 }
 
 // In the window's order of creation.

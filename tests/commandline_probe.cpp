@@ -4,6 +4,7 @@
 // whether the session bus can be reached.
 #include "ui/application.h"
 #include "ui/commandline.h"
+#include "windows/look.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -22,7 +23,8 @@ int main(int argc, char* argv[])
         return commandLine.status;
     }
     const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
-    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"}, commandLine.style);
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones", windows::faces},
+                           commandLine.style);
     // A bus left out must fail at once here, where the toolkit's bridge would wait on it.
     std::printf("%s %s %s %s\n", qPrintable(QGuiApplication::platformName()),
                 qPrintable(QApplication::style()->name().toLower()),

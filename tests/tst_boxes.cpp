@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every message box belongs to the window whose event raised it, shows its whole title, and
 // leaves the keyboard with a window of the game that is still shown.
+#include "icons/renderings.h"
 #include "support/game.h"
 #include "support/golden.h"
 #include "support/routes.h"

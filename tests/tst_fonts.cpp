@@ -6,6 +6,7 @@
 #include "support/game.h"
 #include "ui/controls.h"
 #include "ui/desktop/fontalias.h"
+#include "windows/look.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -102,7 +103,7 @@ private slots:
     void missingFacesAreSaidOnce()
     {
         const QStringList packages = expectedPackages();
-        QCOMPARE(ui::missingFontPackages(), packages);
+        QCOMPARE(ui::missingFontPackages(windows::faces), packages);
         CaughtError caught;
         {
             Game first;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window services on windows of the test's own, apart from the game.
+#include "icons/renderings.h"
 #include "support/testsupport.h"
 #include "ui/controls.h"
 #include "ui/desktop/placement.h"

@@ -6,6 +6,7 @@
 #include "match/frmtallix.h"
 #include "ui/application.h"
 #include "ui/forms.h"
+#include "windows/look.h"
 #include "windows/sidewindows.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ int main(int argc, char* argv[])
         qputenv("QT_SCALE_FACTOR", args[2]);
     QApplication app(argc, argv);
     const QFont given = QApplication::font();
-    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"});
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones", windows::faces});
     if (fontAsGiven)
         QApplication::setFont(given);
     const QDir out(QString::fromLocal8Bit(args[1]));

@@ -89,7 +89,7 @@ QString reasonForFailure()
 }
 
 // A thread the toolkit could not start is waited for without end (the bus connections' own, the
-// X connection's reader): the game ends instead, after the toolkit's words.
+// X connection's reader): the program ends instead, after the toolkit's words.
 void watchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     passOn(type, context, message);
@@ -165,14 +165,14 @@ void prepareApplication(const ApplicationInfo& info, const QString& style)
     // Without it, Wayland desktops cannot match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(info.id));
     QApplication::setWindowIcon(icon(info.icon));
-    // Said once, at start-up, and the game goes on with the nearest faces.
-    static bool toldOfFonts = false;
-    if (const QStringList packages = missingFontPackages(); !packages.isEmpty() && !toldOfFonts) {
-        toldOfFonts = true;
+    // Said once, at start-up, and the program goes on with the nearest faces.
+    static bool told = false;
+    if (const QStringList missing = missingFontPackages(info.faces); !missing.isEmpty() && !told) {
+        told = true;
         std::fprintf(stderr,
                      "%s: some texts may not fit their boxes: the fonts they were measured with "
                      "are missing (install %s)\n",
-                     info.name, packages.join(QLatin1String(" and ")).toLocal8Bit().constData());
+                     info.name, missing.join(QLatin1String(" and ")).toLocal8Bit().constData());
     }
 }
 

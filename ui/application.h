@@ -7,16 +7,19 @@
 #include <QStringList>
 
 #include <memory>
+#include <span>
 
 class QApplication;
 
 namespace ui {
 
+struct Face;
 struct ApplicationInfo
 {
     const char* id;   // reverse-DNS: names the desktop entry and the icon
     const char* name; // the executable's
     IconName icon;
+    std::span<const Face* const> faces; // every face the layouts ask for
 };
 
 // Opens the window system and returns the application, handing it `arguments` (the program's

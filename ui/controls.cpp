@@ -23,34 +23,6 @@ namespace {
 
 constexpr double pixelsPerPoint = 96.0 / 72.0;
 
-// A face's families in the order they are asked for: the face, then faces with its metrics,
-// then faces of its look whose taller lines would not fit the layouts' boxes.
-struct Families
-{
-    QStringList fitting;
-    QStringList lastResorts;
-    const char* package; // Debian's package with a fitting face
-};
-
-Families candidates(Face face)
-{
-    switch (face) {
-    case Face::Arial:
-        return {
-            {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")},
-            {},
-            "fonts-liberation"};
-    case Face::Palatino:
-        return {{QStringLiteral("Palatino Linotype"), QStringLiteral("Palatino"),
-                 QStringLiteral("TeX Gyre Pagella")},
-                {QStringLiteral("P052"), QStringLiteral("URW Palladio L")},
-                "fonts-texgyre"};
-    case Face::Default:
-        break;
-    }
-    return {};
-}
-
 bool installed(const QString& family)
 {
     // The toolkit's own index: a family of several foundries is one family there.
@@ -66,20 +38,21 @@ struct Resolved
 // The first installed family of a face, alone: asking the toolkit for a family that is not
 // installed has fontconfig sort every installed face to find its fallbacks. Where none is
 // installed, the whole list lets fontconfig find the nearest.
-const Resolved& resolve(Face face)
+const Resolved& resolve(const Face& face)
 {
-    static std::map<Face, Resolved> resolved;
-    if (const auto it = resolved.find(face); it != resolved.end())
+    static std::map<const Face*, Resolved> resolved;
+    if (const auto it = resolved.find(&face); it != resolved.end())
         return it->second;
-    const Families wanted = candidates(face);
-    Resolved found{wanted.fitting + wanted.lastResorts, false};
-    for (const QString& family : wanted.fitting + wanted.lastResorts) {
+    const QStringList fitting(face.fitting.begin(), face.fitting.end());
+    const QStringList all = fitting + QStringList(face.lastResorts.begin(), face.lastResorts.end());
+    Resolved found{all, false};
+    for (const QString& family : all) {
         if (installed(family)) {
-            found = {{family}, wanted.fitting.contains(family)};
+            found = {{family}, fitting.contains(family)};
             break;
         }
     }
-    return resolved.emplace(face, found).first->second;
+    return resolved.emplace(&face, found).first->second;
 }
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
@@ -101,9 +74,9 @@ QFont makeFont(const FontRequest& wanted)
 {
     QFont font = QApplication::font();
     const double points = wanted.points > 0 ? wanted.points : font.pointSizeF();
-    if (wanted.face != Face::Default) {
-        font.setFamilies(resolve(wanted.face).families);
-        font.setStyleHint(wanted.face == Face::Arial ? QFont::SansSerif : QFont::Serif);
+    if (wanted.face) {
+        font.setFamilies(resolve(*wanted.face).families);
+        font.setStyleHint(wanted.face->hint);
         // Every face on the lists covers the plain ASCII of the windows' texts, so glyphs need
         // not be merged from other fonts; that spares a fontconfig query for fallback families
         // at start-up.
@@ -118,12 +91,12 @@ QFont makeFont(const FontRequest& wanted)
     return font;
 }
 
-QStringList missingFontPackages()
+QStringList missingFontPackages(std::span<const Face* const> faces)
 {
     QStringList packages;
-    for (const Face face : {Face::Arial, Face::Palatino}) {
-        if (!resolve(face).fits)
-            packages << QString::fromLatin1(candidates(face).package);
+    for (const Face* face : faces) {
+        if (!resolve(*face).fits)
+            packages << QString::fromLatin1(face->package);
     }
     return packages;
 }
@@ -211,7 +184,7 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setUndoRedoEnabled(false);
-    // A narrow margin, as classic text boxes have: the verses were set to fit it.
+    // A narrow margin, as classic text boxes have: the texts were set to fit it.
     document()->setDocumentMargin(1);
 }
 

@@ -13,13 +13,20 @@
 
 namespace ui {
 
-// Families a layout asks for; each maps to the named face and its metric-compatible stand-ins.
-enum class Face { Default, Arial, Palatino };
+// A face a layout was measured with, its families in the order asked for: it, faces with its
+// metrics, then faces of its look whose taller lines would not fit the layouts' boxes.
+struct Face
+{
+    std::span<const char* const> fitting;
+    std::span<const char* const> lastResorts;
+    const char* package; // Debian's package with a fitting face
+    QFont::StyleHint hint;
+};
 
 struct FontRequest
 {
-    Face face = Face::Default;
-    double points = 0; // 0: the face's default size
+    const Face* face = nullptr; // nullptr: the application's font
+    double points = 0;          // 0: the face's default size
     bool bold = false;
     bool italic = false;
 };
@@ -30,7 +37,7 @@ QFont makeFont(const FontRequest& wanted);
 
 // The packages to install where neither a face nor one with its metrics is installed, so that
 // texts may not fit their boxes; empty where every face fits.
-QStringList missingFontPackages();
+QStringList missingFontPackages(std::span<const Face* const> faces);
 
 // The desktop colours a layout may name, mapped onto palette roles so that light and dark
 // palettes both keep their contrast.

@@ -16,8 +16,6 @@ namespace ui {
 
 namespace {
 
-using icons::renderingSizes;
-
 // The sizes a window's icon is shown at, in device-independent pixels: a title bar's, and the
 // task switchers', which scale up a smaller one. The window system is given each at the screen's
 // pixel ratio.
@@ -27,7 +25,9 @@ const QList<QSize> shownSizes{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize
 class RenderingsEngine : public QIconEngine
 {
 public:
-    explicit RenderingsEngine(QString prefix) : prefix_(std::move(prefix)) {}
+    RenderingsEngine(QString prefix, std::span<const int> sizes)
+        : prefix_(std::move(prefix)), sizes_(sizes)
+    {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -70,19 +70,19 @@ public:
     }
     QString key() const override
     {
-        return QStringLiteral("tallix-renderings");
+        return QStringLiteral("png-renderings");
     }
 
 private:
     // The smallest rendering at least as large as asked, else the largest.
-    static int chosen(const QSize& size)
+    int chosen(const QSize& size) const
     {
         const int wanted = std::max(size.width(), size.height());
-        for (const int side : renderingSizes) {
+        for (const int side : sizes_) {
             if (side >= wanted)
                 return side;
         }
-        return renderingSizes.back();
+        return sizes_.back();
     }
 
     QPixmap rendering(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/)
@@ -105,6 +105,7 @@ private:
     }
 
     QString prefix_;
+    std::span<const int> sizes_;
     std::map<int, QPixmap> decoded_;
 };
 
@@ -114,15 +115,15 @@ QIcon icon(IconName name)
 {
     // One QIcon per drawing for the run: copies share its engine, so each size is decoded once.
     static std::map<QString, QIcon> cache;
-    const QString key = QString::fromLatin1(name.name());
+    const QString key = QString::fromLatin1(name.name);
     auto it = cache.find(key);
     if (it == cache.end()) {
         const QString prefix = QStringLiteral(":/icons/") + key + QLatin1Char('-');
         // The build lists every rendering it makes; only a program linked without them lacks one.
-        if (!QFileInfo::exists(prefix + QString::number(renderingSizes.front()) +
+        if (!QFileInfo::exists(prefix + QString::number(name.sizes.front()) +
                                QLatin1String(".png")))
-            qFatal("The program was built without the renderings of the icon %s", name.name());
-        it = cache.emplace(key, QIcon(new RenderingsEngine(prefix))).first;
+            qFatal("The program was built without the renderings of the icon %s", name.name);
+        it = cache.emplace(key, QIcon(new RenderingsEngine(prefix, name.sizes))).first;
     }
     return it->second;
 }

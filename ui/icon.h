@@ -1,33 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "icons/renderings.h"
-
 #include <QIcon>
 
 #include <algorithm>
+#include <span>
 
 namespace ui {
 
-// A window's icon: a drawing under icons/ by its name without ".svg". A name the build makes no
-// renderings of does not compile.
-class IconName
+// What a program's build renders, which it defines: the drawings' `names`, each one's PNG `sizes`.
+struct Renderings;
+
+// A window's icon: a drawing by its name. A name the program makes no renderings of does not
+// compile; the template has the renderings looked up where the name is written, in the program.
+struct IconName
 {
-public:
-    consteval IconName(const char* name) : name_(name)
+    template <typename Listed = Renderings>
+    consteval IconName(const char* drawing) : name(drawing), sizes(Listed::sizes)
     {
-        if (std::find(icons::rendered.begin(), icons::rendered.end(), name) ==
-            icons::rendered.end())
+        if (std::find(Listed::names.begin(), Listed::names.end(), drawing) == Listed::names.end())
             drawingWithoutRenderings();
     }
 
-    constexpr const char* name() const { return name_; }
-
-private:
     // Never defined: a constant expression cannot call it, so the compiler names it here.
     static void drawingWithoutRenderings();
 
-    const char* name_;
+    const char* name;
+    std::span<const int> sizes;
 };
 
 // A drawing's PNG renderings (:/icons/NAME-16.png, -24.png, ...), loaded once for the run: decoding

@@ -3,6 +3,7 @@
 
 #include "ui/controls.h"
 #include "ui/linebreak.h"
+#include "windows/look.h"
 #include "windows/names.h"
 
 #include <vector>
@@ -13,7 +14,6 @@ namespace {
 
 // The layout tables' vocabulary; the code below names the window services in full.
 using ui::ControlLayout;
-using ui::Face;
 using ui::FontRequest;
 using ui::Kind;
 using ui::SystemColour;
@@ -142,9 +142,8 @@ constexpr FragmentRecord records[] = {
 // clang-format on
 
 constexpr int textBoxMargin = 120;
-constexpr FontRequest verseFont{.face = Face::Palatino, .points = 12, .bold = true, .italic = true};
-constexpr FontRequest buttonFont{
-    .face = Face::Palatino, .points = 8.25, .bold = true, .italic = true};
+constexpr FontRequest verseFont{.face = &palatino, .points = 12, .bold = true, .italic = true};
+constexpr FontRequest buttonFont{.face = &palatino, .points = 8.25, .bold = true, .italic = true};
 
 QString joinLines(std::span<const char* const> lines)
 {

@@ -2,6 +2,7 @@
 #include "windows/frmplayagain.h"
 
 #include "ui/controls.h"
+#include "windows/look.h"
 #include "windows/names.h"
 
 namespace windows {
@@ -10,7 +11,6 @@ namespace {
 
 // The layout tables' vocabulary; the code below names the window services in full.
 using ui::ControlLayout;
-using ui::Face;
 using ui::Kind;
 
 // clang-format off
@@ -18,7 +18,7 @@ constexpr ControlLayout controls[] = {
     {.name = "cmdYes", .kind = Kind::Button, .caption = "YES", .box = {360, 840, 1695, 495}},
     {.name = "cmdNo", .kind = Kind::Button, .caption = "NO", .box = {2640, 840, 1695, 495}},
     {.name = "Label1", .kind = Kind::Label, .caption = "Play again?", .box = {360, 120, 3975, 495},
-     .font = {Face::Arial, 20.25}, .centred = true},
+     .font = {&arial, 20.25}, .centred = true},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 
 #include "ui/controls.h"
 #include "ui/linebreak.h"
+#include "windows/look.h"
 #include "windows/names.h"
 
 namespace windows {
@@ -11,7 +12,6 @@ namespace {
 
 // The layout tables' vocabulary; the code below names the window services in full.
 using ui::ControlLayout;
-using ui::Face;
 using ui::Kind;
 using ui::lineBreak;
 using ui::ScrollBars;
@@ -50,10 +50,10 @@ constexpr const char* rulesPieces[] = {
 // clang-format off
 constexpr ControlLayout controls[] = {
     {.name = "txtRules", .kind = Kind::TextBox, .box = {120, 120, 5775, 4695},
-     .font = {Face::Arial, 12}, .background = SystemColour::ScrollBar,
+     .font = {&arial, 12}, .background = SystemColour::ScrollBar,
      .scrollBars = ScrollBars::Vertical, .accessibleName = "Rules"},
     {.name = "cmdLetsgo", .kind = Kind::Button, .caption = "Let's Go!",
-     .box = {2520, 5160, 1095, 495}, .font = {Face::Arial, 9}},
+     .box = {2520, 5160, 1095, 495}, .font = {&arial, 9}},
 };
 // clang-format on
 

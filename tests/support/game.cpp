@@ -3,6 +3,7 @@
 
 #include "ui/application.h"
 #include "windows/frmfragment.h"
+#include "windows/look.h"
 #include "windows/names.h"
 #include "windows/sidewindows.h"
 
@@ -25,7 +26,7 @@ QString tallixName()
 
 Game::Game()
 {
-    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones"});
+    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones", windows::faces});
     session_ = std::make_unique<ui::Session>();
     match::registerForms(*session_);
     windows::registerForms(*session_);

@@ -129,7 +129,7 @@ void askBus(const QByteArray& address, const Say& say)
 // The session bus as libdbus finds it for the toolkit, then the accessibility bus it names.
 void askSessionBus(const Say& say)
 {
-    // Without a display libdbus cannot launch a bus of its own, which would outlive the game.
+    // Without a display libdbus cannot launch a bus of its own, which would outlive the program.
     if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty())
         unsetenv("DISPLAY");
     DBusError error;
