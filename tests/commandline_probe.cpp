@@ -4,12 +4,14 @@
 // whether the session bus can be reached.
 #include "ui/application.h"
 #include "ui/commandline.h"
+#include "ui/desktop/peers.h"
 #include "windows/look.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QStyle>
 
+#include <chrono>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -17,6 +19,19 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // First, and the probe's own: a limit in milliseconds for peers that never answer, so that
+    // a test need not wait the game's.
+    const QString limitOption = QStringLiteral("--answer-limit=");
+    if (arguments.size() > 1 && arguments[1].startsWith(limitOption)) {
+        bool number = false;
+        const int limit = arguments.takeAt(1).mid(limitOption.size()).toInt(&number);
+        if (!number || limit <= 0) {
+            std::fputs("commandline_probe: --answer-limit takes a number of milliseconds\n",
+                       stderr);
+            return 2;
+        }
+        ui::setAnswerLimit(std::chrono::milliseconds(limit));
+    }
     const auto commandLine = ui::parseCommandLine(arguments, {"tallix", "0", "probe"});
     if (!commandLine.run) {
         std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);

@@ -24,16 +24,35 @@
 
 namespace {
 
+// The displays this run holds, by their lock files, which go with it.
+struct HeldDisplays
+{
+    QStringList locks;
+    ~HeldDisplays()
+    {
+        for (const QString& lock : locks)
+            QFile::remove(lock);
+    }
+} heldDisplays;
+
 // An X display number that no server holds, so that connecting to it fails at once. The other
 // suites' private servers pick their own display (Xvfb -displayfd), and a server picks only one
-// that has a TCP port, 6000 + n below 65536: none takes this one while a case runs.
+// that has a TCP port, 6000 + n below 65536: none takes this one while a case runs. Its lock file,
+// made here, keeps it from this suite's other runs side by side, as from an X server.
 QString freeDisplay()
 {
     constexpr int abovePicked = 65536 - 6000;
     for (int n = abovePicked; n < abovePicked + 200; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return QStringLiteral(":%1").arg(n);
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            continue;
+        QFile held(lock);
+        if (!held.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        held.write(QByteArray::number(QCoreApplication::applicationPid()).rightJustified(10) +
+                   '\n');
+        heldDisplays.locks << lock;
+        return QStringLiteral(":%1").arg(n);
     }
     return QStringLiteral(":%1").arg(abovePicked + 199);
 }
@@ -281,7 +300,9 @@ private slots:
     }
 
     // Peers that misbehave, made here: each case's program is started at once in
-    // initTestCase, so that the silent ones cost one limit in all, and its row waits for it.
+    // hostilePeers_data, so that the silent ones cost one limit in all, and its row waits for
+    // it. The silent ones are given a short limit, and the game's own is seen in
+    // silenceAtTheGamesLimit.
     void initTestCase()
     {
         QVERIFY(folder.isValid());
@@ -292,7 +313,7 @@ private slots:
         QVERIFY(silentCompositor.listen(folder.filePath(QStringLiteral("wayland-silent"))));
         QVERIFY(silentBus.listen(folder.filePath(QStringLiteral("bus"))));
         // An X server that refuses every client, as one does without the right authorisation.
-        refusingX = QStringLiteral(":%1").arg(freeDisplay().mid(1).toInt() + 1);
+        refusingX = freeDisplay();
         QVERIFY(refusing.listen(QStringLiteral("/tmp/.X11-unix/X") + refusingX.mid(1)));
         connect(&refusing, &QLocalServer::newConnection, this, [this] {
             QLocalSocket* client = refusing.nextPendingConnection();
@@ -306,7 +327,6 @@ private slots:
         });
         xvfb = startXvfb(xServer);
         QVERIFY2(!xvfb.isEmpty(), "Xvfb did not start");
-        // A display that answers after 6 s, as a slow remote one: past the limit of old.
         slowX = freeDisplay();
         slowLink = std::make_unique<SlowLink>(xvfb, std::chrono::seconds(6));
         QVERIFY(slowLink->listen(slowX));
@@ -321,13 +341,6 @@ private slots:
         QCOMPARE(dbus_bus_request_name(silentA11yOwner, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE,
                                        &error),
                  DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER);
-        cases = hostiles();
-        for (const Hostile& hostile : cases) {
-            auto* program = new QProcess(this);
-            program->setProcessEnvironment(withoutDisplay(hostile.environment));
-            program->start(QStringLiteral(TALLIX_PROBE), hostile.arguments);
-            started.insert(hostile.name, program);
-        }
     }
 
     void cleanupTestCase()
@@ -345,6 +358,16 @@ private slots:
     void hostilePeers_data()
     {
         QTest::addColumn<QString>("name");
+        cases = hostiles();
+        for (const Hostile& hostile : cases) {
+            auto* program = new QProcess(this);
+            program->setProcessEnvironment(withoutDisplay(hostile.environment));
+            program->start(
+                QStringLiteral(TALLIX_PROBE),
+                QStringList{QStringLiteral("--answer-limit=%1").arg(shortLimit.count())} +
+                    hostile.arguments);
+            started.insert(hostile.name, program);
+        }
         for (const Hostile& hostile : cases)
             QTest::newRow(qPrintable(hostile.name)) << hostile.name;
     }
@@ -361,6 +384,40 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardError()), found->error);
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardOutput()).trimmed(), found->output);
         QCOMPARE(program->exitCode(), found->output.isEmpty() ? 1 : 0);
+    }
+
+    // A display that answers after 6 s, as a slow remote one, past the limit of old: the
+    // start-up waits for it, at the game's own limit.
+    void slowDisplayGetsThrough()
+    {
+        QProcess probe;
+        probe.setProcessEnvironment(
+            withoutDisplay({"DISPLAY=" + slowX, "XDG_RUNTIME_DIR=" + empty.path()}));
+        probe.start(QStringLiteral(TALLIX_PROBE), {});
+        // Its connection and the toolkit's each wait 6 s.
+        QVERIFY2(QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, 40000),
+                 "the probe still waits");
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.readAllStandardError(), QByteArray());
+        QCOMPARE(QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("xcb fusion ltr no bus"));
+        QCOMPARE(probe.exitCode(), 0);
+    }
+
+    // The game itself, against a display that never answers, gives up at its own limit.
+    void silenceAtTheGamesLimit()
+    {
+        QProcess tallix;
+        tallix.setProcessEnvironment(withoutDisplay({"DISPLAY=" + silentX}));
+        tallix.start(QStringLiteral(TALLIX_BINARY), {});
+        QVERIFY2(tallix.waitForFinished(40000), "the program still waits");
+        QCOMPARE(tallix.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromLocal8Bit(tallix.readAllStandardError()),
+                 QStringLiteral("tallix: cannot open a display (no answer from DISPLAY=%1 within "
+                                "20 s)\n")
+                     .arg(silentX));
+        QCOMPARE(tallix.readAllStandardOutput(), QByteArray());
+        QCOMPARE(tallix.exitCode(), 1);
     }
 
     // What fails inside the toolkit is named in its words, and ends the start-up.
@@ -474,6 +531,8 @@ private slots:
     }
 
 private:
+    // Far beyond what a peer that answers takes on a loaded machine.
+    static constexpr std::chrono::milliseconds shortLimit{3000};
     struct Hostile
     {
         QString name;
@@ -482,16 +541,20 @@ private:
         QString output; // the probe's line; none where the start-up gives up
         QStringList arguments = {};
     };
+    QString silentBusPath() const { return folder.filePath(QStringLiteral("bus")); }
     std::vector<Hostile> hostiles() const
     {
         const QString runtime = "XDG_RUNTIME_DIR=" + folder.path();
         const QString noRuntimeBus = "XDG_RUNTIME_DIR=" + empty.path();
-        const QString bus = "unix:path=" + folder.filePath(QStringLiteral("bus"));
+        const QString bus = "unix:path=" + silentBusPath();
         const QString noDisplay =
-            QStringLiteral("tallix: cannot open a display (no answer from %1 within 20 s)\n");
+            QStringLiteral("tallix: cannot open a display (no answer from %1 within 3 s)\n");
         const QString busSilent = QStringLiteral(
-            "tallix: the session bus does not answer (%1) within 20 s; going on without it, out "
+            "tallix: the session bus does not answer (%1) within 3 s; going on without it, out "
             "of reach of screen readers\n");
+        const QString a11ySilent = QStringLiteral(
+            "tallix: the accessibility bus does not answer (%1) within 3 s; going on without it, "
+            "out of reach of screen readers\n");
         const QString offscreen = QStringLiteral("offscreen fusion ltr no bus");
         const QString noScreen = QStringLiteral(
             "tallix: cannot open a display (%1 names a screen that the X server there does not "
@@ -511,10 +574,6 @@ private:
              noDisplay.arg("DISPLAY=" + silentX),
              {},
              {"-platform", "Xcb"}},
-            {"X server answering after 6 s",
-             {"DISPLAY=" + slowX, noRuntimeBus},
-             {},
-             QStringLiteral("xcb fusion ltr no bus")},
             // The toolkit would take the screen number unchecked, and crash.
             {"screen -1", {"DISPLAY=" + xvfb + ".-1"}, noScreen.arg("DISPLAY=" + xvfb + ".-1"), {}},
             {"screen 4294967295",
@@ -555,17 +614,12 @@ private:
              offscreen},
             {"silent accessibility bus",
              {"AT_SPI_BUS_ADDRESS=" + bus, noRuntimeBus, "QT_QPA_PLATFORM=offscreen"},
-             QStringLiteral("tallix: the accessibility bus does not answer "
-                            "(AT_SPI_BUS_ADDRESS=%1) within 20 s; going on without it, out of "
-                            "reach of screen readers\n")
-                 .arg(bus),
+             a11ySilent.arg("AT_SPI_BUS_ADDRESS=" + bus),
              offscreen},
             // The toolkit's bridge would wait on it at every call.
             {"org.a11y.Bus silent on the session bus",
              {"DISPLAY=" + xvfb, "DBUS_SESSION_BUS_ADDRESS=" + a11ySession, noRuntimeBus},
-             QStringLiteral("tallix: the accessibility bus does not answer (org.a11y.Bus on the "
-                            "session bus) within 20 s; going on without it, out of reach of "
-                            "screen readers\n"),
+             a11ySilent.arg("org.a11y.Bus on the session bus"),
              QStringLiteral("xcb fusion ltr no bus")},
             // libdbus would launch a bus of its own, which would outlive the game.
             {"no session bus to be found",

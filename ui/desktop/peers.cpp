@@ -220,6 +220,13 @@ QString shown(const QByteArray& bytes)
     return printable(QString::fromLocal8Bit(bytes));
 }
 
+std::chrono::milliseconds limitInForce = answerLimit;
+
+QString limitShown()
+{
+    return QString::number(double(limitInForce.count()) / 1000);
+}
+
 bool waylandPluginInstalled()
 {
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
@@ -238,7 +245,7 @@ std::optional<QString> displayFailure(const Asking& asked, const QString& named,
         return QStringLiteral("cannot ask %1: %2")
             .arg(named, QString::fromLocal8Bit(strerror(errno)));
     if (asked.silent)
-        return QStringLiteral("no answer from %1 within %2 s").arg(named).arg(answerLimit.count());
+        return QStringLiteral("no answer from %1 within %2 s").arg(named, limitShown());
     if (answer.startsWith("refused "))
         return QStringLiteral("the X server at %1 refused the connection: %2")
             .arg(named, quoted(QString::fromLocal8Bit(answer.mid(8))));
@@ -253,10 +260,15 @@ std::optional<QString> displayFailure(const Asking& asked, const QString& named,
 
 } // namespace
 
+void setAnswerLimit(std::chrono::milliseconds limit)
+{
+    limitInForce = limit;
+}
+
 PeersAsked askPeers(const QStringList& arguments)
 {
     PeersAsked result;
-    const auto deadline = std::chrono::steady_clock::now() + answerLimit;
+    const auto deadline = std::chrono::steady_clock::now() + limitInForce;
     Asking session = ask(askSessionBus);
     const QByteArray atSpi = qgetenv("AT_SPI_BUS_ADDRESS");
     Asking atSpiBus =
@@ -328,7 +340,7 @@ PeersAsked askPeers(const QStringList& arguments)
     }
 
     hear({&session, &atSpiBus, &display}, deadline);
-    const QString limit = QString::number(answerLimit.count());
+    const QString limit = limitShown();
     bool busOff = false;
     if (session.silent && !session.saidLine("answered")) {
         const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");

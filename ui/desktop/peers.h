@@ -19,6 +19,10 @@ namespace ui {
 // gets through, a silent one is given up.
 inline constexpr std::chrono::seconds answerLimit{20};
 
+// Another limit for the askings that follow, so that a test need not wait answerLimit for
+// silence.
+void setAnswerLimit(std::chrono::milliseconds limit);
+
 struct PeersAsked
 {
     std::optional<QString> noDisplay; // why no display can be opened; the toolkit is not started

@@ -1,0 +1,28 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails where SUITE has a test function that FUNCTIONS, the functions its parts run, leave out:
+# cmake -DSUITE=path -DFUNCTIONS="a;b" -P CheckTestParts.cmake
+# Listing ends the suite before it can remove the temporary folders it made as it started.
+get_filename_component(name "${SUITE}" NAME)
+set(scratch "${CMAKE_CURRENT_BINARY_DIR}/parts-${name}")
+file(MAKE_DIRECTORY "${scratch}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${scratch}" ${SUITE} -functions
+    OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+file(REMOVE_RECURSE "${scratch}")
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${SUITE} -functions failed (${status})")
+endif()
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\(\\)" found "${listed}")
+set(missing "")
+foreach(function IN LISTS found)
+    string(REPLACE "()" "" function "${function}")
+    if(NOT function IN_LIST FUNCTIONS)
+        list(APPEND missing ${function})
+    endif()
+endforeach()
+if(NOT found)
+    message(FATAL_ERROR "${SUITE} listed no test functions")
+endif()
+if(missing)
+    list(JOIN missing ", " missing)
+    message(FATAL_ERROR "run by no part of ${SUITE}: ${missing}")
+endif()
