@@ -16,11 +16,23 @@
 #include <QTimer>
 
 #include <dbus/dbus.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <wayland-server-core.h>
+#include <wayland-server-protocol.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,6 +106,207 @@ QString startBus(QProcess& daemon, const QString& path)
     while (!daemon.canReadLine() && daemon.waitForReadyRead(int(deadline.remainingTime())))
         ;
     return QString::fromLocal8Bit(daemon.readLine().trimmed());
+}
+
+// A socket listening at `path`, whatever bytes it holds, that accepts no client: one that
+// connects waits without end. -1 where it cannot be made.
+int listeningAt(const QByteArray& path)
+{
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) >= sizeof where.sun_path)
+        return -1;
+    std::memcpy(where.sun_path, path.constData(), std::size_t(path.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket >= 0 && bind(socket, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
+        listen(socket, 16) == 0)
+        return socket;
+    if (socket >= 0)
+        ::close(socket);
+    return -1;
+}
+
+// A compositor made with libwayland-server, in a thread of its own so that it answers while a
+// case blocks: it answers each client's first round trip and then drops the client or, with
+// `Drop::later`, drops at once every client after the first.
+class DroppingCompositor
+{
+public:
+    enum class Drop { afterRoundTrip, later };
+
+    DroppingCompositor(const QByteArray& path, Drop drop) : drop_(drop)
+    {
+        display_ = wl_display_create();
+        const int socket = listeningAt(path);
+        if (!display_ || socket < 0 || wl_display_add_socket_fd(display_, socket) != 0) {
+            if (socket >= 0)
+                ::close(socket);
+            return;
+        }
+        // Enough for the toolkit to go on past the first round trip: a compositor and a shell.
+        for (const auto& [interface, version] :
+             {std::pair{&wl_compositor_interface, 4}, std::pair{&wl_shell_interface, 1}})
+            wl_global_create(display_, interface, version, const_cast<wl_interface*>(interface),
+                             &DroppingCompositor::bound);
+        created_.notify = &DroppingCompositor::created;
+        wl_display_add_client_created_listener(display_, &created_);
+        logger_ = wl_display_add_protocol_logger(display_, &DroppingCompositor::logged, this);
+        stop_ = eventfd(0, EFD_CLOEXEC);
+        wl_event_loop_add_fd(
+            wl_display_get_event_loop(display_), stop_, WL_EVENT_READABLE,
+            [](int, uint32_t, void* self) {
+                static_cast<DroppingCompositor*>(self)->running_ = false;
+                return 0;
+            },
+            this);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~DroppingCompositor()
+    {
+        if (thread_.joinable()) {
+            const uint64_t one = 1;
+            if (write(stop_, &one, sizeof one) == sizeof one)
+                thread_.join();
+            else
+                thread_.detach();
+        }
+        if (logger_)
+            wl_protocol_logger_destroy(logger_);
+        if (display_)
+            wl_display_destroy(display_);
+        if (stop_ >= 0)
+            ::close(stop_);
+    }
+    DroppingCompositor(const DroppingCompositor&) = delete;
+    DroppingCompositor& operator=(const DroppingCompositor&) = delete;
+
+    bool listening() const { return thread_.joinable(); }
+
+private:
+    // Nothing bound is ever asked anything: the client is dropped first.
+    static void bound(wl_client* client, void* interface, uint32_t version, uint32_t id)
+    {
+        wl_resource_create(client, static_cast<const wl_interface*>(interface), int(version), id);
+    }
+    static void created(wl_listener* listener, void* client)
+    {
+        DroppingCompositor* self = wl_container_of(listener, self, created_);
+        if (self->drop_ == Drop::later && self->clients_++ > 0)
+            self->dropped_.push_back(static_cast<wl_client*>(client));
+    }
+    static void logged(void* data, wl_protocol_logger_type type,
+                       const wl_protocol_logger_message* message)
+    {
+        auto* self = static_cast<DroppingCompositor*>(data);
+        // The answer to wl_display.sync, which ends a round trip.
+        if (self->drop_ == Drop::afterRoundTrip && type == WL_PROTOCOL_LOGGER_EVENT &&
+            std::strcmp(message->message->name, "done") == 0)
+            self->dropped_.push_back(wl_resource_get_client(message->resource));
+    }
+    void run()
+    {
+        while (running_) {
+            wl_event_loop_dispatch(wl_display_get_event_loop(display_), -1);
+            wl_display_flush_clients(display_);
+            // Those still connected; one may have left already.
+            std::vector<wl_client*> leaving;
+            wl_client* client = nullptr;
+            wl_client_for_each(client, wl_display_get_client_list(display_))
+            {
+                if (std::find(dropped_.begin(), dropped_.end(), client) != dropped_.end())
+                    leaving.push_back(client);
+            }
+            dropped_.clear();
+            for (wl_client* gone : leaving)
+                wl_client_destroy(gone);
+        }
+    }
+
+    Drop drop_;
+    wl_display* display_ = nullptr;
+    wl_listener created_{};
+    wl_protocol_logger* logger_ = nullptr;
+    int stop_ = -1;
+    bool running_ = true;
+    int clients_ = 0;
+    std::vector<wl_client*> dropped_;
+    std::thread thread_;
+};
+
+// An owner of org.a11y.Bus that, asked where the accessibility bus is, names `address`; it
+// answers from a thread of its own.
+class A11yOwner
+{
+public:
+    bool start(const QString& session, const QByteArray& address)
+    {
+        address_ = address;
+        DBusError error;
+        dbus_error_init(&error);
+        bus_ = dbus_connection_open_private(qPrintable(session), &error);
+        if (!bus_ || !dbus_bus_register(bus_, &error) ||
+            dbus_bus_request_name(bus_, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) !=
+                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER ||
+            !dbus_connection_add_filter(bus_, &A11yOwner::answer, this, nullptr)) {
+            dbus_error_free(&error);
+            return false;
+        }
+        thread_ = std::thread([this] {
+            while (!stop_ && dbus_connection_read_write_dispatch(bus_, 100))
+                ;
+        });
+        return true;
+    }
+    ~A11yOwner()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        if (bus_) {
+            dbus_connection_close(bus_);
+            dbus_connection_unref(bus_);
+        }
+    }
+
+private:
+    static DBusHandlerResult answer(DBusConnection* bus, DBusMessage* message, void* data)
+    {
+        if (!dbus_message_is_method_call(message, "org.a11y.Bus", "GetAddress"))
+            return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+        const char* address = static_cast<A11yOwner*>(data)->address_.constData();
+        DBusMessage* reply = dbus_message_new_method_return(message);
+        dbus_message_append_args(reply, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID);
+        dbus_connection_send(bus, reply, nullptr);
+        dbus_message_unref(reply);
+        return DBUS_HANDLER_RESULT_HANDLED;
+    }
+
+    QByteArray address_;
+    DBusConnection* bus_ = nullptr;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+// Names `address` as the accessibility bus on the root window of the X server at `display`, as
+// a desktop session does.
+bool nameA11yBusOnRoot(const QString& display, const QByteArray& address)
+{
+    xcb_connection_t* x = xcb_connect(qPrintable(display), nullptr);
+    bool named = false;
+    if (!xcb_connection_has_error(x)) {
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, 10, "AT_SPI_BUS"), nullptr);
+        if (atom) {
+            xcb_change_property(x, XCB_PROP_MODE_REPLACE,
+                                xcb_setup_roots_iterator(xcb_get_setup(x)).data->root, atom->atom,
+                                XCB_ATOM_STRING, 8, uint32_t(address.size()), address.constData());
+            std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+            named = !xcb_connection_has_error(x);
+            std::free(atom);
+        }
+    }
+    xcb_disconnect(x);
+    return named;
 }
 
 // An X server reached over a slow link: each client is put through to the server at `target`
@@ -307,6 +520,7 @@ private slots:
     {
         QVERIFY(folder.isValid());
         QVERIFY(empty.isValid());
+        QVERIFY(compositorFolder.isValid());
         QDir().mkpath(QStringLiteral("/tmp/.X11-unix"));
         silentX = freeDisplay();
         QVERIFY(silent.listen(QStringLiteral("/tmp/.X11-unix/X") + silentX.mid(1)));
@@ -341,6 +555,23 @@ private slots:
         QCOMPARE(dbus_bus_request_name(silentA11yOwner, "org.a11y.Bus", DBUS_NAME_FLAG_DO_NOT_QUEUE,
                                        &error),
                  DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER);
+        // Compositors that drop the toolkit's connection, once its probe has been answered.
+        for (const auto& [name, drop] :
+             {std::pair{"wayland-dropping-after", DroppingCompositor::Drop::afterRoundTrip},
+              std::pair{"wayland-dropping-later", DroppingCompositor::Drop::later}}) {
+            compositors.push_back(std::make_unique<DroppingCompositor>(
+                QFile::encodeName(compositorFolder.filePath(QString::fromLatin1(name))), drop));
+            QVERIFY(compositors.back()->listening());
+        }
+        // An X server whose root window names the silent bus as the accessibility bus.
+        a11yXvfb = startXvfb(a11yXServer);
+        QVERIFY2(!a11yXvfb.isEmpty(), "Xvfb did not start");
+        QVERIFY(nameA11yBusOnRoot(a11yXvfb, "unix:path=" + QFile::encodeName(silentBusPath())));
+        // org.a11y.Bus owned by a client that names the silent bus.
+        namingSession = startBus(namingDaemon, folder.filePath(QStringLiteral("naming-session")));
+        QVERIFY2(!namingSession.isEmpty(), "dbus-daemon did not start");
+        QVERIFY(
+            namingOwner.start(namingSession, "unix:path=" + QFile::encodeName(silentBusPath())));
     }
 
     void cleanupTestCase()
@@ -349,10 +580,11 @@ private slots:
             dbus_connection_close(silentA11yOwner);
             dbus_connection_unref(silentA11yOwner);
         }
-        for (QProcess* server : {&xServer, &a11yDaemon}) {
+        for (QProcess* server : {&xServer, &a11yDaemon, &a11yXServer, &namingDaemon}) {
             server->kill();
             server->waitForFinished();
         }
+        compositors.clear();
     }
 
     void hostilePeers_data()
@@ -384,6 +616,56 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardError()), found->error);
         QCOMPARE(QString::fromLocal8Bit(program->readAllStandardOutput()).trimmed(), found->output);
         QCOMPARE(program->exitCode(), found->output.isEmpty() ? 1 : 0);
+    }
+
+    // A compositor that answers the start-up's question and then drops the toolkit: the
+    // toolkit's words on it reach standard error, and the game ends. The game itself, as the
+    // toolkit may find the connection broken only once its windows are under way.
+    void droppedByTheCompositor_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("words"); // a pattern for a line of them, as Qt 6.4 to 6.11 say
+        QTest::newRow("once its round trip is answered")
+            << QStringLiteral("wayland-dropping-after")
+            << QStringLiteral("The Wayland connection (broke|experienced a fatal error).*");
+        // Where Qt does not see the broken connection first, what it did not find.
+        QTest::newRow("as it connects")
+            << QStringLiteral("wayland-dropping-later")
+            << QStringLiteral("(The Wayland connection |Failed to create wl_display|qt\\.qpa\\."
+                              "wayland: ).*");
+    }
+    void droppedByTheCompositor()
+    {
+        QFETCH(QString, display);
+        QProcess tallix;
+        tallix.setProcessEnvironment(
+            withoutDisplay({"XDG_RUNTIME_DIR=" + compositorFolder.path(),
+                            "WAYLAND_DISPLAY=" + display, "QT_QPA_PLATFORM=wayland"}));
+        tallix.start(QStringLiteral(TALLIX_BINARY), {});
+        QVERIFY2(tallix.waitForFinished(30000), "the program did not end");
+        const QString error = QString::fromLocal8Bit(tallix.readAllStandardError());
+        const QByteArray output = tallix.readAllStandardOutput();
+        const bool failed = tallix.exitStatus() != QProcess::NormalExit || tallix.exitCode() != 0;
+        const QString ended =
+            QStringLiteral("%1, %2, standard output '%3'")
+                .arg(error,
+                     tallix.exitStatus() == QProcess::NormalExit
+                         ? QStringLiteral("status %1").arg(tallix.exitCode())
+                         : QStringLiteral("ended by signal %1").arg(tallix.exitCode()),
+                     QString::fromLocal8Bit(output));
+        QVERIFY2(output.isEmpty() && failed, qPrintable(ended));
+        QFETCH(QString, words);
+        const QRegularExpression toolkitsWords(QRegularExpression::anchoredPattern(words));
+        const QStringList lines = error.split(QLatin1Char('\n'));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+        QEXPECT_FAIL("once its round trip is answered",
+                     "Qt 6.11's Wayland client ends by SIGSEGV before it says the connection broke",
+                     Abort);
+#endif
+        QVERIFY2(
+            std::any_of(lines.begin(), lines.end(),
+                        [&](const QString& line) { return toolkitsWords.match(line).hasMatch(); }),
+            qPrintable(ended));
     }
 
     // A display that answers after 6 s, as a slow remote one, past the limit of old: the
@@ -541,7 +823,10 @@ private:
         QString output; // the probe's line; none where the start-up gives up
         QStringList arguments = {};
     };
-    QString silentBusPath() const { return folder.filePath(QStringLiteral("bus")); }
+    QString silentBusPath() const
+    {
+        return folder.filePath(QStringLiteral("bus"));
+    }
     std::vector<Hostile> hostiles() const
     {
         const QString runtime = "XDG_RUNTIME_DIR=" + folder.path();
@@ -621,6 +906,14 @@ private:
              {"DISPLAY=" + xvfb, "DBUS_SESSION_BUS_ADDRESS=" + a11ySession, noRuntimeBus},
              a11ySilent.arg("org.a11y.Bus on the session bus"),
              QStringLiteral("xcb fusion ltr no bus")},
+            {"AT_SPI_BUS on the root window naming a silent bus",
+             {"DISPLAY=" + a11yXvfb, noRuntimeBus},
+             a11ySilent.arg("AT_SPI_BUS=" + bus),
+             QStringLiteral("xcb fusion ltr no bus")},
+            {"org.a11y.Bus naming a silent bus",
+             {"DISPLAY=" + xvfb, "DBUS_SESSION_BUS_ADDRESS=" + namingSession, noRuntimeBus},
+             a11ySilent.arg("org.a11y.Bus=" + bus),
+             QStringLiteral("xcb fusion ltr no bus")},
             // libdbus would launch a bus of its own, which would outlive the game.
             {"no session bus to be found",
              {noRuntimeBus, "DISPLAY=" + refusingX, "QT_QPA_PLATFORM=offscreen"},
@@ -638,7 +931,14 @@ private:
     QProcess a11yDaemon;
     QString a11ySession;
     DBusConnection* silentA11yOwner = nullptr;
-    QTemporaryDir empty; // a runtime folder without a bus
+    QTemporaryDir empty;            // a runtime folder without a bus
+    QTemporaryDir compositorFolder; // a runtime folder with compositors, and no bus
+    std::vector<std::unique_ptr<DroppingCompositor>> compositors;
+    QProcess a11yXServer;
+    QString a11yXvfb;
+    QProcess namingDaemon;
+    QString namingSession;
+    A11yOwner namingOwner;
     std::vector<Hostile> cases;
     QHash<QString, QProcess*> started;
 };
