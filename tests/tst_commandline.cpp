@@ -19,6 +19,7 @@
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <wayland-server-core.h>
@@ -563,6 +564,15 @@ private slots:
                 QFile::encodeName(compositorFolder.filePath(QString::fromLatin1(name))), drop));
             QVERIFY(compositors.back()->listening());
         }
+        // Silent peers at paths that are not UTF-8.
+        const QByteArray raw = QFile::encodeName(compositorFolder.path());
+        rawPaths = {raw + "/wayland-\xc3\xa9-\xff-\xc3", raw + "/run-\xfe",
+                    raw + "/run-\xfe/wayland-0"};
+        QVERIFY(mkdir(rawPaths[1].constData(), 0700) == 0);
+        for (const QByteArray& path : {rawPaths[0], rawPaths[2]}) {
+            rawSockets.push_back(listeningAt(path));
+            QVERIFY(rawSockets.back() >= 0);
+        }
         // An X server whose root window names the silent bus as the accessibility bus.
         a11yXvfb = startXvfb(a11yXServer);
         QVERIFY2(!a11yXvfb.isEmpty(), "Xvfb did not start");
@@ -585,6 +595,11 @@ private slots:
             server->waitForFinished();
         }
         compositors.clear();
+        for (const int socket : rawSockets)
+            ::close(socket);
+        // QTemporaryDir would not find these by their names as text.
+        for (auto path = rawPaths.crbegin(); path != rawPaths.crend(); ++path)
+            ::remove(path->constData());
     }
 
     void hostilePeers_data()
@@ -593,7 +608,21 @@ private slots:
         cases = hostiles();
         for (const Hostile& hostile : cases) {
             auto* program = new QProcess(this);
-            program->setProcessEnvironment(withoutDisplay(hostile.environment));
+            const QProcessEnvironment environment = withoutDisplay(hostile.environment);
+            if (hostile.raw.isEmpty()) {
+                program->setProcessEnvironment(environment);
+            } else {
+                // Bytes that QProcessEnvironment would read as text.
+                QByteArrayList settings;
+                for (const QString& setting : environment.toStringList())
+                    settings << setting.toLocal8Bit();
+                settings << hostile.raw;
+                program->setChildProcessModifier([settings] {
+                    clearenv();
+                    for (const QByteArray& setting : settings)
+                        putenv(const_cast<char*>(setting.constData()));
+                });
+            }
             program->start(
                 QStringLiteral(TALLIX_PROBE),
                 QStringList{QStringLiteral("--answer-limit=%1").arg(shortLimit.count())} +
@@ -822,6 +851,7 @@ private:
         QString error;  // the whole of standard error
         QString output; // the probe's line; none where the start-up gives up
         QStringList arguments = {};
+        QByteArrayList raw = {}; // settings of bytes that are not text
     };
     QString silentBusPath() const
     {
@@ -840,6 +870,8 @@ private:
         const QString a11ySilent = QStringLiteral(
             "tallix: the accessibility bus does not answer (%1) within 3 s; going on without it, "
             "out of reach of screen readers\n");
+        const QByteArray rawRuntime = QFile::encodeName(compositorFolder.path());
+        const QString wayland = QStringLiteral("QT_QPA_PLATFORM=wayland");
         const QString offscreen = QStringLiteral("offscreen fusion ltr no bus");
         const QString noScreen = QStringLiteral(
             "tallix: cannot open a display (%1 names a screen that the X server there does not "
@@ -914,6 +946,28 @@ private:
              {"DISPLAY=" + xvfb, "DBUS_SESSION_BUS_ADDRESS=" + namingSession, noRuntimeBus},
              a11ySilent.arg("org.a11y.Bus=" + bus),
              QStringLiteral("xcb fusion ltr no bus")},
+            // A byte that is not part of a UTF-8 character shown escaped, one that is as it is.
+            {"WAYLAND_DISPLAY not UTF-8",
+             {wayland},
+             noDisplay.arg(QStringLiteral("WAYLAND_DISPLAY=wayland-\u00e9-\\xff-\\xc3")),
+             {},
+             {},
+             {"XDG_RUNTIME_DIR=" + rawRuntime, "WAYLAND_DISPLAY=wayland-\xc3\xa9-\xff-\xc3"}},
+            {"XDG_RUNTIME_DIR not UTF-8",
+             {"WAYLAND_DISPLAY=wayland-0", wayland},
+             noDisplay.arg("WAYLAND_DISPLAY=wayland-0"),
+             {},
+             {},
+             {"XDG_RUNTIME_DIR=" + rawRuntime + "/run-\xfe"}},
+            // libxcb finds no socket by a name it cannot read.
+            {"DISPLAY not UTF-8",
+             {noRuntimeBus},
+             QStringLiteral(
+                 "tallix: cannot open a display (no X server answers at DISPLAY=%1\\xff)\n")
+                 .arg(silentX),
+             {},
+             {},
+             {(QStringLiteral("DISPLAY=") + silentX).toLatin1() + "\xff"}},
             // libdbus would launch a bus of its own, which would outlive the game.
             {"no session bus to be found",
              {noRuntimeBus, "DISPLAY=" + refusingX, "QT_QPA_PLATFORM=offscreen"},
@@ -934,6 +988,8 @@ private:
     QTemporaryDir empty;            // a runtime folder without a bus
     QTemporaryDir compositorFolder; // a runtime folder with compositors, and no bus
     std::vector<std::unique_ptr<DroppingCompositor>> compositors;
+    QByteArrayList rawPaths;
+    std::vector<int> rawSockets;
     QProcess a11yXServer;
     QString a11yXvfb;
     QProcess namingDaemon;

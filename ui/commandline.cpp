@@ -3,6 +3,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QStringDecoder>
 
 #include <map>
 
@@ -67,16 +68,12 @@ QString escaped(QStringView character, bool inQuotes)
     return character.toString();
 }
 
-QString shown(const QString& text, bool inQuotes, qsizetype length = shownLength)
+// The pieces joined, cut with "..." where they would pass `length`.
+QString joined(const QStringList& pieces, qsizetype length)
 {
     QString result;
     qsizetype cut = 0; // the length of what fits before "..."
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype width =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
-                                                                                             : 1;
-        const QString piece = escaped(QStringView(text).sliced(i, width), inQuotes);
-        i += width;
+    for (const QString& piece : pieces) {
         if (result.size() + piece.size() > length) {
             result.truncate(cut);
             return result + QStringLiteral("...");
@@ -86,6 +83,19 @@ QString shown(const QString& text, bool inQuotes, qsizetype length = shownLength
             cut = result.size();
     }
     return result;
+}
+
+QString shown(const QString& text, bool inQuotes, qsizetype length = shownLength)
+{
+    QStringList pieces;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        pieces << escaped(QStringView(text).sliced(i, width), inQuotes);
+        i += width;
+    }
+    return joined(pieces, length);
 }
 
 QString helpText(const ProgramInfo& program)
@@ -154,6 +164,31 @@ QString quoted(const QString& text)
 QString printable(const QString& text, qsizetype length)
 {
     return shown(text, false, length);
+}
+
+QString printable(const QByteArray& bytes, qsizetype length)
+{
+    QStringList pieces;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = uchar(bytes[i]);
+        const qsizetype width = lead < 0x80   ? 1
+                                : lead < 0xc2 ? 0
+                                : lead < 0xe0 ? 2
+                                : lead < 0xf0 ? 3
+                                : lead < 0xf5 ? 4
+                                              : 0;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString character =
+            width && i + width <= bytes.size() ? QString(utf8(bytes.sliced(i, width))) : QString();
+        if (character.isEmpty() || utf8.hasError()) {
+            pieces << QStringLiteral("\\x%1").arg(uint(lead), 2, 16, QLatin1Char('0'));
+            ++i;
+            continue;
+        }
+        pieces << escaped(character, false);
+        i += width;
+    }
+    return joined(pieces, length);
 }
 
 CommandLineOutcome parseCommandLine(const QStringList& arguments, const ProgramInfo& program)

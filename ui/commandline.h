@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -37,5 +38,8 @@ QString quoted(const QString& text);
 // The same without the quotes, for a value shown after a name ("DISPLAY=:1"), cut beyond
 // `length` characters.
 QString printable(const QString& text, qsizetype length = 60);
+// Outside bytes, read as UTF-8, shown as printable() shows text; a byte that is not part of a
+// UTF-8 character is shown as \xNN.
+QString printable(const QByteArray& bytes, qsizetype length = 60);
 
 } // namespace ui

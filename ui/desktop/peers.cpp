@@ -217,7 +217,7 @@ QString value(const QStringList& arguments, const QString& option)
 
 QString shown(const QByteArray& bytes)
 {
-    return printable(QString::fromLocal8Bit(bytes));
+    return printable(bytes);
 }
 
 std::chrono::milliseconds limitInForce = answerLimit;
