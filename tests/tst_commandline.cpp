@@ -582,6 +582,18 @@ private slots:
         QVERIFY2(!namingSession.isEmpty(), "dbus-daemon did not start");
         QVERIFY(
             namingOwner.start(namingSession, "unix:path=" + QFile::encodeName(silentBusPath())));
+        // A session bus that lets no user in: it closes each connection as it authenticates.
+        QFile config(folder.filePath(QStringLiteral("refusing.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("<busconfig><listen>unix:path=" +
+                     QFile::encodeName(folder.filePath(QStringLiteral("refusing"))) +
+                     "</listen><policy context=\"default\"><deny user=\"*\"/></policy>"
+                     "</busconfig>\n");
+        config.close();
+        refusingDaemon.start(
+            QStringLiteral("dbus-daemon"),
+            {"--config-file=" + config.fileName(), "--nofork", "--nopidfile", "--print-address=1"});
+        QVERIFY2(refusingDaemon.waitForReadyRead(10000), "dbus-daemon did not start");
     }
 
     void cleanupTestCase()
@@ -590,7 +602,8 @@ private slots:
             dbus_connection_close(silentA11yOwner);
             dbus_connection_unref(silentA11yOwner);
         }
-        for (QProcess* server : {&xServer, &a11yDaemon, &a11yXServer, &namingDaemon}) {
+        for (QProcess* server :
+             {&xServer, &a11yDaemon, &a11yXServer, &namingDaemon, &refusingDaemon}) {
             server->kill();
             server->waitForFinished();
         }
@@ -862,6 +875,7 @@ private:
         const QString runtime = "XDG_RUNTIME_DIR=" + folder.path();
         const QString noRuntimeBus = "XDG_RUNTIME_DIR=" + empty.path();
         const QString bus = "unix:path=" + silentBusPath();
+        const QString refusingBus = "unix:path=" + folder.filePath(QStringLiteral("refusing"));
         const QString noDisplay =
             QStringLiteral("tallix: cannot open a display (no answer from %1 within 3 s)\n");
         const QString busSilent = QStringLiteral(
@@ -946,6 +960,12 @@ private:
              {"DISPLAY=" + xvfb, "DBUS_SESSION_BUS_ADDRESS=" + namingSession, noRuntimeBus},
              a11ySilent.arg("org.a11y.Bus=" + bus),
              QStringLiteral("xcb fusion ltr no bus")},
+            {"session bus refusing the authorisation",
+             {"DISPLAY=" + xvfb, "DBUS_SESSION_BUS_ADDRESS=" + refusingBus, noRuntimeBus},
+             QStringLiteral("tallix: the session bus (DBUS_SESSION_BUS_ADDRESS=%1) refused the "
+                            "connection; going on without it, out of reach of screen readers\n")
+                 .arg(refusingBus),
+             QStringLiteral("xcb fusion ltr no bus")},
             // A byte that is not part of a UTF-8 character shown escaped, one that is as it is.
             {"WAYLAND_DISPLAY not UTF-8",
              {wayland},
@@ -995,6 +1015,7 @@ private:
     QProcess namingDaemon;
     QString namingSession;
     A11yOwner namingOwner;
+    QProcess refusingDaemon;
     std::vector<Hostile> cases;
     QHash<QString, QProcess*> started;
 };

@@ -136,7 +136,13 @@ void askSessionBus(const Say& say)
     dbus_error_init(&error);
     DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
     if (!bus) {
-        say(dbus_error_has_name(&error, DBUS_ERROR_NOT_SUPPORTED) ? "launch" : "failed");
+        // A bus that closes the connection while authenticating leaves Hello unanswered.
+        const bool refused = dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) ||
+                             dbus_error_has_name(&error, DBUS_ERROR_AUTH_FAILED) ||
+                             dbus_error_has_name(&error, DBUS_ERROR_DISCONNECTED);
+        say(dbus_error_has_name(&error, DBUS_ERROR_NOT_SUPPORTED) ? "launch"
+            : refused                                             ? "refused"
+                                                                  : "failed");
         return;
     }
     say("answered");
@@ -342,14 +348,19 @@ PeersAsked askPeers(const QStringList& arguments)
     hear({&session, &atSpiBus, &display}, deadline);
     const QString limit = limitShown();
     bool busOff = false;
+    const QByteArray sessionAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QString sessionNamed = sessionAddress.isEmpty()
+                                     ? QStringLiteral("XDG_RUNTIME_DIR/bus")
+                                     : "DBUS_SESSION_BUS_ADDRESS=" + shown(sessionAddress);
     if (session.silent && !session.saidLine("answered")) {
-        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         result.busesLeftOut << QStringLiteral("the session bus does not answer (%1) within %2 s; "
                                               "going on without it, out of reach of screen readers")
-                                   .arg(address.isEmpty()
-                                            ? QStringLiteral("XDG_RUNTIME_DIR/bus")
-                                            : "DBUS_SESSION_BUS_ADDRESS=" + shown(address),
-                                        limit);
+                                   .arg(sessionNamed, limit);
+        busOff = true;
+    } else if (session.saidLine("refused")) {
+        result.busesLeftOut << QStringLiteral("the session bus (%1) refused the connection; going "
+                                              "on without it, out of reach of screen readers")
+                                   .arg(sessionNamed);
         busOff = true;
     }
     busOff = busOff || session.saidLine("launch");
