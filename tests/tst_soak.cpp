@@ -25,6 +25,7 @@
 #include <random>
 #include <signal.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace soak;
@@ -279,6 +280,23 @@ private slots:
         QCOMPARE(tries, 0);
     }
 
+    // The seeds in two halves, each a test of its own, that may run side by side; each half
+    // reaches every window and route by itself.
+    void soak_data()
+    {
+        QTest::addColumn<unsigned>("first");
+        QTest::addColumn<unsigned>("last");
+        const int total = envInt("TALLIX_SOAK_EVENTS", defaultEvents);
+        const auto seeds = unsigned((total + eventsPerSeed - 1) / eventsPerSeed);
+        if (qEnvironmentVariableIsSet("TALLIX_SOAK_REPLAY") ||
+            qEnvironmentVariableIsSet("TALLIX_SOAK_SEED") || seeds < 2) {
+            QTest::newRow("as asked") << 1u << seeds;
+            return;
+        }
+        for (const auto& [first, last] :
+             {std::pair{1u, seeds / 2}, std::pair{seeds / 2 + 1, seeds}})
+            QTest::addRow("seeds %u to %u", first, last) << first << last;
+    }
     void soak()
     {
         const QString sequence = qEnvironmentVariable("TALLIX_SOAK_REPLAY");
@@ -301,9 +319,10 @@ private slots:
             seeds.push_back(unsigned(qEnvironmentVariableIntValue("TALLIX_SOAK_SEED")));
             perSeed = envInt("TALLIX_SOAK_EVENTS", eventsPerSeed);
         } else {
-            const int total = envInt("TALLIX_SOAK_EVENTS", defaultEvents);
-            for (int s = 1; s <= (total + eventsPerSeed - 1) / eventsPerSeed; ++s)
-                seeds.push_back(unsigned(s));
+            QFETCH(unsigned, first);
+            QFETCH(unsigned, last);
+            for (unsigned s = first; s <= last; ++s)
+                seeds.push_back(s);
         }
 
         Tally tally;
