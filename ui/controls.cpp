@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls.h"
+#include "ui/accessibility.h"
 #include "ui/desktop/announcer.h"
-#include "ui/desktop/labeltext.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -53,19 +53,6 @@ const Resolved& resolve(const Face& face)
         }
     }
     return resolved.emplace(&face, found).first->second;
-}
-
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(Label::staticMetaObject.className()))
-        return labelAccessible(static_cast<Label*>(object));
-    return noticeAccessible(object);
-}
-
-void installAccessibleFactory()
-{
-    [[maybe_unused]] static const bool installed =
-        (QAccessible::installFactory(accessibleFactory), true);
 }
 
 } // namespace

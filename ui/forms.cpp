@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/forms.h"
 
-#include "ui/desktop/menuitem.h"
+#include "ui/accessibility.h"
 #include "ui/desktop/messagebox.h"
 #include "ui/desktop/placement.h"
 #include "ui/desktop/windowstate.h"
 #include "ui/linebreak.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,53 +64,6 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
     dblClick();
 }
-
-namespace {
-
-// A surface that reacts to a double-click offers it to those who cannot point at it, as the one
-// thing to do with it; nothing else about the surface tells of it.
-class ClientAccessible : public QAccessibleWidget
-{
-public:
-    explicit ClientAccessible(ClientArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
-
-    QStringList actionNames() const override
-    {
-        return QAccessibleWidget::actionNames() << pressAction();
-    }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction())
-            static_cast<ClientArea*>(widget())->dblClick();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-};
-
-QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(ClientArea::staticMetaObject.className())) {
-        auto* area = static_cast<ClientArea*>(object);
-        if (area->reactsToDblClick())
-            return new ClientAccessible(area);
-    } else if (className == QLatin1String(QAction::staticMetaObject.className())) {
-        // An item of one of a window's menus, not the menu bar's entry for the menu itself.
-        auto* action = static_cast<QAction*>(object);
-        auto* menu = qobject_cast<QMenu*>(action->parent());
-        if (menu && !action->menu() && qobject_cast<QMenuBar*>(menu->parentWidget()) &&
-            qobject_cast<Window*>(menu->parentWidget()->parentWidget()))
-            return menuItemAccessible(menu, action);
-    }
-    return nullptr;
-}
-
-void installAccessibleFactory()
-{
-    [[maybe_unused]] static const bool installed =
-        (QAccessible::installFactory(accessibleFactory), true);
-}
-
-} // namespace
 
 Window::Window(Form& form, const WindowLayout& windowLayout)
     : QMainWindow(nullptr, flags(windowLayout.minimizeButton)), form_(form),

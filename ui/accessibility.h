@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace ui {
+
+// Installs, once, the toolkit's accessibility factory for the window services' own controls,
+// windows and menu items; everything else reads as Qt makes it.
+void installAccessibleFactory();
+
+} // namespace ui
