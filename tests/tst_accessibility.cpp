@@ -17,14 +17,20 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <utility>
 
 using testsupport::Game;
 using testsupport::Route;
@@ -165,6 +171,94 @@ std::optional<testsupport::Board> pressed(const QString& item, const QString& ke
         testsupport::settle();
     }
     return game.board();
+}
+
+// A row for each window's text box; where asked, another with the box scrolled to its end.
+void textBoxRows(bool scrolledToo)
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("scrolled");
+    for (const golden::Window& window : golden::windows()) {
+        for (const golden::Control& control : window.controls) {
+            if (control.kind != golden::Kind::TextBox)
+                continue;
+            QTest::addRow("%s", window.name) << window.name << control.name << false;
+            if (scrolledToo)
+                QTest::addRow("%s scrolled", window.name) << window.name << control.name << true;
+        }
+    }
+}
+
+// A line as the box lays it out: from its first character to past its last, the space it breaks
+// at included, and where the box draws it on the screen.
+struct LaidLine
+{
+    int start;
+    int end;
+    QRect drawn;
+};
+
+QList<LaidLine> laidLines(const QPlainTextEdit& box)
+{
+    QList<LaidLine> lines;
+    const QPoint origin = box.viewport()->mapToGlobal(QPoint(0, 0));
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const int start = block.position() + line.textStart();
+            QTextCursor cursor(box.document());
+            cursor.setPosition(start);
+            lines.append(
+                {start, start + line.textLength(), box.cursorRect(cursor).translated(origin)});
+        }
+    }
+    return lines;
+}
+
+// A range's extents as Qt's AT-SPI bridge answers a reader: the cells of its characters joined,
+// the one at its end included.
+QRect rangeExtents(const QAccessibleTextInterface& text, int start, int end)
+{
+    QRect joined;
+    for (int i = start; i <= end; ++i)
+        joined |= text.characterRect(i);
+    return joined;
+}
+
+// What a reader is given for a unit of text: the text, where it starts and where it ends.
+struct TextRead
+{
+    QString text;
+    int start = 0;
+    int end = 0;
+    bool operator==(const TextRead&) const = default;
+};
+
+char* toString(const TextRead& read)
+{
+    return QTest::toString(
+        QStringLiteral("%1-%2 '%3'").arg(read.start).arg(read.end).arg(read.text));
+}
+
+enum class Side { At, Before, After };
+
+TextRead read(const QAccessibleTextInterface& text, Side side, int offset,
+              QAccessible::TextBoundaryType boundary)
+{
+    TextRead got;
+    switch (side) {
+    case Side::At:
+        got.text = text.textAtOffset(offset, boundary, &got.start, &got.end);
+        break;
+    case Side::Before:
+        got.text = text.textBeforeOffset(offset, boundary, &got.start, &got.end);
+        break;
+    case Side::After:
+        got.text = text.textAfterOffset(offset, boundary, &got.start, &got.end);
+        break;
+    }
+    return got;
 }
 
 } // namespace
@@ -795,6 +889,197 @@ private slots:
             }
             right = box.right();
         }
+    }
+
+    // Each line of a text box lies on a row of its own, where the box draws it, so that a
+    // reader's flat review reads each verse and each wrapped line of the rules as its own line:
+    // its first character there, the extents of the line as Qt's line boundaries give it just
+    // that row, and the point of its first character leads back to it. A line scrolled out of
+    // the box lies nowhere.
+    void textBoxLinesLieWhereDrawn_data()
+    {
+        textBoxRows(true);
+    }
+    void textBoxLinesLieWhereDrawn()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        QFETCH(bool, scrolled);
+        Game game;
+        game.openEveryWindow();
+        auto* box = game.control<QPlainTextEdit>(form, control.toLatin1().constData());
+        QVERIFY(QTest::qWaitForWindowExposed(box->window()));
+        if (scrolled)
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(box)->textInterface();
+        QVERIFY(text);
+        const QList<LaidLine> lines = laidLines(*box);
+        QVERIFY(lines.size() >= golden::window(form).lines);
+        const QRect shown(box->viewport()->mapToGlobal(QPoint(0, 0)), box->viewport()->size());
+        int previousBottom = std::numeric_limits<int>::min();
+        int found = 0;
+        int hidden = 0;
+        for (const LaidLine& line : lines) {
+            const QByteArray where = QByteArray::number(line.start);
+            int start = -1;
+            int end = -1;
+            text->textAtOffset(line.start, QAccessible::LineBoundary, &start, &end);
+            QCOMPARE(start, line.start);
+            QVERIFY2(end <= line.end, where);
+            const QRect first = text->characterRect(line.start);
+            if (line.drawn.top() > shown.bottom() || line.drawn.bottom() < shown.top()) {
+                // Scrolled out of the box, and so nowhere on the screen.
+                QCOMPARE(first, QRect());
+                QCOMPARE(rangeExtents(*text, start, end), QRect());
+                ++hidden;
+                continue;
+            }
+            QVERIFY2(first.top() > previousBottom, where);
+            QCOMPARE(first.top(), line.drawn.top());
+            QCOMPARE(first.bottom(), line.drawn.bottom());
+            QCOMPARE(first.left(), line.drawn.left());
+            previousBottom = first.bottom();
+
+            if (end == start)
+                continue; // an empty line has no extents
+            const QRect range = rangeExtents(*text, start, end);
+            QCOMPARE(range.top(), line.drawn.top());
+            QCOMPARE(range.bottom(), line.drawn.bottom());
+            QCOMPARE(range.left(), line.drawn.left());
+            for (int i = start; i < end; ++i)
+                QVERIFY2(range.contains(text->characterRect(i)), QByteArray::number(i));
+            if (shown.contains(first.center())) {
+                QCOMPARE(text->offsetAtPoint(first.center()), line.start);
+                ++found;
+            }
+        }
+        QVERIFY(found >= 4);
+        // Only the rules need scrolling.
+        QCOMPARE(hidden > 0, box->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(text->offsetAtPoint(shown.topLeft() - QPoint(1, 1)), -1);
+    }
+
+    // Apart from where its characters lie, a text box reads as Qt's own plain text box that
+    // shows the same text in the same room: text, boundaries, caret, selection, attributes,
+    // name, role, description and states. A reader finds each character at its place too.
+    void textBoxesReadAsQtsOwn_data()
+    {
+        textBoxRows(false);
+    }
+    void textBoxesReadAsQtsOwn()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        Game game;
+        game.openEveryWindow();
+        auto* box = game.control<ui::TextBox>(form, control.toLatin1().constData());
+        QWidget window; // a box inside a window, as the game's are
+        auto* plain = new QPlainTextEdit(&window);
+        plain->setReadOnly(box->isReadOnly());
+        plain->setTextInteractionFlags(box->textInteractionFlags());
+        plain->setFocusPolicy(box->focusPolicy());
+        plain->setTabChangesFocus(box->tabChangesFocus());
+        plain->setLineWrapMode(box->lineWrapMode());
+        plain->document()->setDocumentMargin(box->document()->documentMargin());
+        plain->setFrameStyle(box->frameStyle());
+        plain->setLineWidth(box->lineWidth());
+        plain->setHorizontalScrollBarPolicy(box->horizontalScrollBarPolicy());
+        plain->setVerticalScrollBarPolicy(box->verticalScrollBarPolicy());
+        plain->setFont(box->font());
+        plain->setAccessibleName(box->accessibleName());
+        plain->setToolTip(box->toolTip());
+        plain->setFixedSize(box->size());
+        plain->setPlainText(box->text());
+        window.resize(plain->size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(box->window()));
+        const auto starts = [](const QList<LaidLine>& lines) {
+            QList<QPair<int, int>> all;
+            for (const LaidLine& line : lines)
+                all.append({line.start, line.end});
+            return all;
+        };
+        QCOMPARE(starts(laidLines(*plain)), starts(laidLines(*box)));
+
+        QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(box);
+        QAccessibleInterface* stock = QAccessible::queryAccessibleInterface(plain);
+        QCOMPARE(ours->role(), stock->role());
+        for (const QAccessible::Text kind :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+            QCOMPARE(ours->text(kind), stock->text(kind));
+        QAccessible::State ourState = ours->state();
+        QAccessible::State stockState = stock->state();
+        ourState.focused = stockState.focused = false; // one focus in each window
+        ourState.active = stockState.active = false;
+        QCOMPARE(flags(ourState), flags(stockState));
+        QCOMPARE(ours->editableTextInterface() != nullptr,
+                 stock->editableTextInterface() != nullptr);
+
+        QAccessibleTextInterface& text = *ours->textInterface();
+        QAccessibleTextInterface& qts = *stock->textInterface();
+        const int count = qts.characterCount();
+        QCOMPARE(text.characterCount(), count);
+        QCOMPARE(text.text(0, count), qts.text(0, count));
+        for (const QAccessible::TextBoundaryType boundary :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+            for (int offset = 0; offset <= count; ++offset) {
+                const TextRead at = read(qts, Side::At, offset, boundary);
+                QCOMPARE(read(text, Side::At, offset, boundary), at);
+                // Before the first unit Qt 6.4 asks its cursor for a place before the text.
+                if (at.start > 0)
+                    QCOMPARE(read(text, Side::Before, offset, boundary),
+                             read(qts, Side::Before, offset, boundary));
+                QCOMPARE(read(text, Side::After, offset, boundary),
+                         read(qts, Side::After, offset, boundary));
+            }
+        }
+        for (const int offset : {-2, -1, 0, count / 2, count}) {
+            int start = 0;
+            int end = 0;
+            int stockStart = 0;
+            int stockEnd = 0;
+            QCOMPARE(text.attributes(offset, &start, &end),
+                     qts.attributes(offset, &stockStart, &stockEnd));
+            QCOMPARE(start, stockStart);
+            QCOMPARE(end, stockEnd);
+        }
+
+        for (QAccessibleTextInterface* each : {&text, &qts}) {
+            each->setSelection(0, 5, 17);
+            each->setCursorPosition(count / 2);
+            each->addSelection(count / 3, count / 2);
+        }
+        QCOMPARE(text.cursorPosition(), qts.cursorPosition());
+        QCOMPARE(text.selectionCount(), qts.selectionCount());
+        int start = 0;
+        int end = 0;
+        int stockStart = 0;
+        int stockEnd = 0;
+        text.selection(0, &start, &end);
+        qts.selection(0, &stockStart, &stockEnd);
+        QCOMPARE(std::pair(start, end), std::pair(stockStart, stockEnd));
+        text.removeSelection(0);
+        qts.removeSelection(0);
+        QCOMPARE(text.selectionCount(), qts.selectionCount());
+        QCOMPARE(text.cursorPosition(), qts.cursorPosition());
+
+        for (int offset = 0; offset < 12; ++offset) {
+            const QRect cell = text.characterRect(offset);
+            if (cell.width() > 0)
+                QCOMPARE(text.offsetAtPoint(cell.center()), offset);
+        }
+        QCOMPARE(box->toPlainText(), plain->toPlainText());
+
+        // Nothing is written into the locked box from outside, as the player cannot either.
+        QAccessibleEditableTextInterface* editable = ours->editableTextInterface();
+        editable->deleteText(0, 5);
+        editable->insertText(3, QStringLiteral("xyz"));
+        editable->replaceText(1, 4, QStringLiteral("xyz"));
+        ours->setText(QAccessible::Value, QStringLiteral("xyz"));
+        QCOMPARE(box->toPlainText(), plain->toPlainText());
     }
 
     // The status line keeps its name whatever it shows, and gives what it shows as its text: it

@@ -5,6 +5,7 @@
 #include "ui/desktop/announcer.h"
 #include "ui/desktop/labeltext.h"
 #include "ui/desktop/menuitem.h"
+#include "ui/desktop/textboxtext.h"
 #include "ui/forms.h"
 
 #include <QAccessible>
@@ -46,6 +47,8 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
 {
     if (is<Label>(className))
         return labelAccessible(static_cast<Label*>(object));
+    if (is<TextBox>(className))
+        return textBoxAccessible(static_cast<TextBox*>(object));
     if (is<ClientArea>(className)) {
         auto* area = static_cast<ClientArea*>(object);
         return area->reactsToDblClick() ? new ClientAccessible(area) : nullptr;

@@ -165,6 +165,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* event)
 
 TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
+    installAccessibleFactory();
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFocusPolicy(Qt::StrongFocus);
