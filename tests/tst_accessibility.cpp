@@ -7,6 +7,7 @@
 #include "support/platform.h"
 #include "support/routes.h"
 #include "ui/controls.h"
+#include "windows/names.h"
 
 #include <QAccessible>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -53,6 +54,11 @@ QList<Heard> heard;
 QStringList told;
 // The texts labels reported as changed, by label.
 QList<QPair<QString, QString>> textChanges;
+// Window moves as AT-SPI reports them, "activate <window>" or "deactivate <window>", from the
+// state the window gives as the toolkit tells of the change; and the windows focus was reported
+// in.
+QStringList activations;
+QStringList focusedIn;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 constexpr const char* path = "Qt's announcement event";
@@ -95,6 +101,15 @@ void record(QAccessibleEvent* event)
         told.append(QStringLiteral("say ") + said->sentence);
     } else if (event->type() == QAccessible::Focus) {
         told.append(QStringLiteral("focus ") + event->object()->objectName());
+        if (auto* widget = qobject_cast<QWidget*>(event->object()))
+            focusedIn.append(widget->window()->objectName());
+    } else if (event->type() == QAccessible::StateChanged &&
+               static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active &&
+               iface->role() == QAccessible::Window) {
+        const bool boxUp = QApplication::activeModalWidget() != nullptr;
+        activations.append(
+            (iface->state().active ? QStringLiteral("activate ") : QStringLiteral("deactivate ")) +
+            event->object()->objectName() + (boxUp ? QStringLiteral(" under a box") : QString()));
     } else if (event->type() == QAccessible::TextUpdated) {
         const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
         textChanges.append({event->object()->objectName(), update->textInserted()});
@@ -285,6 +300,8 @@ private slots:
         heard.clear();
         told.clear();
         textChanges.clear();
+        activations.clear();
+        focusedIn.clear();
     }
 
     // The opening position is said once, after the reader has been told of the window and its
@@ -818,6 +835,92 @@ private slots:
             QAccessible::queryAccessibleInterface(game.form(form).window());
         QCOMPARE(iface->role(), QAccessible::Window);
         QCOMPARE(iface->text(QAccessible::Name), caption);
+    }
+
+    // Moving from one window to another, by the window system's switcher or by YES in the
+    // play-again window (which goes as the new match's window opens): a reader is told of the
+    // window arrived at alone. The one left is only ever reported as no longer active.
+    void onlyTheWindowArrivedAtIsTold_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("yes"); // by YES, else by the switcher
+        const QString main = testsupport::tallixName();
+        const QString rules = QString::fromLatin1(windows::formName(windows::Rules).text);
+        const QString fragment = QString::fromLatin1(windows::formName(windows::Fragment2).text);
+        const QString playAgain = QString::fromLatin1(windows::formName(windows::PlayAgain).text);
+        QTest::newRow("main to rules") << main << rules << false;
+        QTest::newRow("rules to main") << rules << main << false;
+        QTest::newRow("main to fragment") << main << fragment << false;
+        QTest::newRow("fragment to main") << fragment << main << false;
+        QTest::newRow("play again to fragment") << playAgain << fragment << false;
+        QTest::newRow("YES") << playAgain << main << true;
+    }
+    void onlyTheWindowArrivedAtIsTold()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, yes);
+        Game game;
+        QVERIFY(opened());
+        if (from == QLatin1String(windows::formName(windows::PlayAgain).text)) {
+            game.playToVerdict();
+            QVERIFY(game.form(from).isVisible());
+        }
+        // Each shown and active in turn, so that no activation of theirs is still on its way.
+        if (!yes) {
+            game.form(to).show();
+            ACTIVATE_OR_SKIP(game.form(to).window());
+        }
+        game.form(from).show();
+        ACTIVATE_OR_SKIP(game.form(from).window());
+        testsupport::settle();
+        activations.clear();
+        focusedIn.clear();
+        QWidget* arrived = nullptr;
+        if (yes) {
+            // The new match's window, which the window system activates as it opens.
+            QTest::keyClick(game.control<QPushButton>(from, "cmdYes"), Qt::Key_Space);
+            arrived = game.main().window();
+            testsupport::waitUntil([arrived] { return arrived->isActiveWindow(); });
+        } else {
+            arrived = game.form(to).window();
+            QVERIFY(testsupport::activate(arrived));
+        }
+        testsupport::settle();
+        QVERIFY(arrived->isActiveWindow());
+        const QString all = activations.join(" | ");
+        QVERIFY2(activations.contains("activate " + to), qPrintable(all));
+        for (const QString& report : activations) {
+            if (report.startsWith(QLatin1String("activate ")))
+                QCOMPARE(report, "activate " + to);
+            else
+                QVERIFY2(report != "deactivate " + to, qPrintable(all));
+        }
+        for (const QString& window : focusedIn)
+            QCOMPARE(window, to);
+    }
+
+    // A box leaves the window it opens over active as readers see it: Orca cuts off what it is
+    // saying when its active window is deactivated, and the take that ends the match is said as
+    // the verdict box opens.
+    void boxLeavesItsWindowActive()
+    {
+        Game game;
+        QVERIFY(opened());
+        game.state().SticksLeft = 1;
+        game.state().MyTotal = 14;
+        game.state().YourTotal = 10;
+        game.main().offerTakes();
+        ACTIVATE_OR_SKIP(game.main().window());
+        testsupport::settle();
+        activations.clear();
+        game.take(1);
+        QCOMPARE(game.boxes.take().size(), 1);
+        const QString all = activations.join(" | ");
+        QVERIFY2(!activations.filter(" under a box").isEmpty(), qPrintable(all));
+        QVERIFY2(!activations.contains("deactivate " + testsupport::tallixName() + " under a box"),
+                 qPrintable(all));
     }
 
     void disabledTakeButtonsAreUnavailable()

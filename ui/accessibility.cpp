@@ -2,6 +2,7 @@
 #include "ui/accessibility.h"
 
 #include "ui/controls.h"
+#include "ui/desktop/activewindow.h"
 #include "ui/desktop/announcer.h"
 #include "ui/desktop/labeltext.h"
 #include "ui/desktop/menuitem.h"
@@ -53,6 +54,8 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
         auto* area = static_cast<ClientArea*>(object);
         return area->reactsToDblClick() ? new ClientAccessible(area) : nullptr;
     }
+    if (is<Window>(className))
+        return windowAccessible(static_cast<Window*>(object));
     if (is<QAction>(className)) {
         // An item of one of a window's menus, not the menu bar's entry for the menu itself.
         auto* action = static_cast<QAction*>(object);

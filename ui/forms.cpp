@@ -2,6 +2,7 @@
 #include "ui/forms.h"
 
 #include "ui/accessibility.h"
+#include "ui/desktop/grabfocus.h"
 #include "ui/desktop/messagebox.h"
 #include "ui/desktop/placement.h"
 #include "ui/desktop/windowstate.h"
@@ -70,6 +71,7 @@ Window::Window(Form& form, const WindowLayout& windowLayout)
       client_(new ClientArea(form, this))
 {
     installAccessibleFactory();
+    ignoreGrabFocusChanges();
     setObjectName(form.name());
     setWindowTitle(QString::fromUtf8(windowLayout.caption));
     setWindowIcon(icon(windowLayout.icon));
