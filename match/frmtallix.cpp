@@ -198,10 +198,13 @@ void FrmTallix::take(int count)
 
 void FrmTallix::refocus(int pressed)
 {
-    // Disabling the focused button took the focus away; give it back for keyboard play.
+    // The pressed button kept the focus while it was off. The focus moves only where the button
+    // is no longer offered, or where another had it: each move may ask the compositor to
+    // activate the window.
     for (int candidate = pressed; candidate >= 1; --candidate) {
         if (ui::Button* button = controls_.cmd[std::size_t(candidate - 1)]; button->isEnabled()) {
-            button->setFocus(Qt::OtherFocusReason);
+            if (button->window()->focusWidget() != button)
+                button->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

@@ -504,9 +504,9 @@ private slots:
         QCOMPARE(heard.size(), 2);
     }
 
-    // A take by keyboard: the focus goes back to the pressed button, or the nearest one still
-    // offered, without passing any other on the way, and before the sentence, so that a reader
-    // following the focus says nothing else and cuts nothing off.
+    // A take by keyboard: the focus stays on the pressed button, or goes straight to the nearest
+    // one still offered before the sentence, so that a reader following the focus says nothing
+    // else and cuts nothing off.
     void focusGoesStraightBack_data()
     {
         QTest::addColumn<int>("left");
@@ -540,13 +540,10 @@ private slots:
         QTest::keyClick(button, Qt::Key_Space);
         testsupport::settle();
         QCOMPARE(heard.size(), 1);
-        // Qt may also report the pressed button as it loses the focus; no other button is named.
-        const QString pressed = button->objectName();
-        QVERIFY2(told.size() >= 2, qPrintable(told.join(" | ")));
         QCOMPARE(told.last(), "say " + heard.front().sentence);
-        QCOMPARE(told.at(told.size() - 2), "focus " + focused);
-        for (const QString& entry : told.first(told.size() - 1))
-            QVERIFY2(entry == "focus " + pressed || entry == "focus " + focused, qPrintable(entry));
+        // A button still offered keeps the focus: no focus is reported at all.
+        QCOMPARE(told.first(told.size() - 1),
+                 focused == button->objectName() ? QStringList() : QStringList{"focus " + focused});
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 

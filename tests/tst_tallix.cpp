@@ -437,6 +437,47 @@ private slots:
         QTEST(QApplication::focusWidget()->objectName(), "focused");
     }
 
+    // The focus stays where it is through a take: every move of it may ask the compositor to
+    // activate the window. Only a pressed button no longer offered hands it on, straight to the
+    // nearest that is.
+    void takeLeavesTheFocusAlone_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("take");
+        QTest::addColumn<QStringList>("moves");
+        for (int take = 1; take <= 4; ++take)
+            QTest::addRow("%d", take) << 25 << take << QStringList();
+        // 7 left, the player takes 4, the computer 2: one left, only 1 is offered.
+        QTest::newRow("no longer offered") << 7 << 4 << QStringList{"cmd4 to cmd1"};
+    }
+    void takeLeavesTheFocusAlone()
+    {
+        QFETCH(int, left);
+        QFETCH(int, take);
+        QFETCH(QStringList, moves);
+        Game game;
+        setPosition(game, left, left % 2 == 1 ? 0 : 1, 25 - left - (left % 2 == 1 ? 0 : 1));
+        ACTIVATE_OR_SKIP(game.main().window());
+        QWidget* button = game.control<QWidget>(
+            "frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
+        button->setFocus(Qt::TabFocusReason);
+        settle();
+        QStringList moved;
+        const auto name = [](const QWidget* widget) {
+            return widget ? widget->objectName() : QStringLiteral("nothing");
+        };
+        const QMetaObject::Connection watch =
+            connect(qApp, &QApplication::focusChanged, this,
+                    [&](QWidget* old, QWidget* now) { moved << name(old) + " to " + name(now); });
+        QTest::keyClick(button, Qt::Key_Space);
+        settle();
+        disconnect(watch);
+        QCOMPARE(game.state().SticksLeft, left - take - game.state().MyPick);
+        QCOMPARE(moved, moves);
+        QCOMPARE(name(QApplication::focusWidget()),
+                 moves.isEmpty() ? button->objectName() : QStringLiteral("cmd1"));
+    }
+
     void layout_data()
     {
         QTest::addColumn<QString>("control");

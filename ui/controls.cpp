@@ -2,6 +2,7 @@
 #include "ui/controls.h"
 #include "ui/accessibility.h"
 #include "ui/desktop/announcer.h"
+#include "ui/desktop/keepfocus.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -116,8 +117,9 @@ void Button::keyPressEvent(QKeyEvent* event)
 void Button::disable()
 {
     if (window()->focusWidget() == this)
-        clearFocus();
-    setEnabled(false);
+        disableKeepingFocus(*this);
+    else
+        setEnabled(false);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)

@@ -74,7 +74,8 @@ public:
     using QPushButton::QPushButton;
 
     // Disables the button. Qt passes the focus of a control it disables on along the tab chain,
-    // and a screen reader names each control it reaches; this one gives the focus up instead.
+    // and a screen reader names each control it reaches; this one keeps the focus while it is
+    // off, so that nothing moves when it is enabled again.
     void disable();
 
 protected:
