@@ -12,8 +12,8 @@ namespace ui {
 // deactivated, and Orca speaks the window left. Here a window reads as active while the window
 // system gives it the focus, and as inactive while it gives it to another window or to none. A
 // menu or a box that takes the focus leaves it as Qt has it, active: Orca cuts off what it is
-// saying when the window it takes for the active one is deactivated, and the take that ends a
-// match is said as the verdict box opens. All else reads as Qt's own window.
+// saying when the window it takes for the active one is deactivated, and a sentence announced as
+// a box opens would be cut off. All else reads as Qt's own window.
 QAccessibleInterface* windowAccessible(QWidget* window);
 
 } // namespace ui
