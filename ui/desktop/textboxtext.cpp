@@ -125,19 +125,7 @@ public:
                              int* endOffset) const override
     {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
-        *startOffset = *endOffset = -1;
-        QTextCursor cursor = box()->textCursor();
-        cursor.setPosition(offset);
-        auto unit = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
-        if (unit.second > offset) {
-            cursor.setPosition(unit.first);
-            while (unit.second > offset) {
-                if (!cursor.movePosition(QTextCursor::PreviousCharacter))
-                    return {};
-                unit = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
-            }
-        }
-        return textOf(unit, startOffset, endOffset);
+        return textOf(wholeUnitBeside(offset, boundary, false), startOffset, endOffset);
 #else
         return textOf(boundaries(boundaries(offset, boundary).first - 1, boundary), startOffset,
                       endOffset);
@@ -147,19 +135,7 @@ public:
                             int* endOffset) const override
     {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
-        *startOffset = *endOffset = -1;
-        QTextCursor cursor = box()->textCursor();
-        cursor.setPosition(offset);
-        auto unit = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
-        if (unit.first <= offset) {
-            cursor.setPosition(unit.second);
-            while (unit.first <= offset) {
-                if (!cursor.movePosition(QTextCursor::NextCharacter))
-                    return {};
-                unit = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
-            }
-        }
-        return textOf(unit, startOffset, endOffset);
+        return textOf(wholeUnitBeside(offset, boundary, true), startOffset, endOffset);
 #else
         return textOf(boundaries(boundaries(offset, boundary).second, boundary), startOffset,
                       endOffset);
@@ -248,11 +224,34 @@ private:
         cursor.setPosition(offset);
         return QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+    // The nearest unit wholly before the offset, or wholly after it; {-1, -1} where there is none.
+    std::pair<int, int> wholeUnitBeside(int offset, QAccessible::TextBoundaryType boundary,
+                                        bool after) const
+    {
+        QTextCursor cursor = box()->textCursor();
+        cursor.setPosition(offset);
+        auto unit = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
+        const auto reachesOffset = [&] {
+            return after ? unit.first <= offset : unit.second > offset;
+        };
+        if (reachesOffset()) {
+            cursor.setPosition(after ? unit.second : unit.first);
+            while (reachesOffset()) {
+                if (!cursor.movePosition(after ? QTextCursor::NextCharacter
+                                               : QTextCursor::PreviousCharacter))
+                    return {-1, -1};
+                unit = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
+            }
+        }
+        return unit;
+    }
+#endif
     QString textOf(std::pair<int, int> unit, int* startOffset, int* endOffset) const
     {
         *startOffset = unit.first;
         *endOffset = unit.second;
-        return text(unit.first, unit.second);
+        return unit.first < 0 ? QString() : text(unit.first, unit.second);
     }
 };
 
