@@ -170,18 +170,17 @@ QString printable(const QByteArray& bytes, qsizetype length)
 {
     QStringList pieces;
     for (qsizetype i = 0; i < bytes.size();) {
-        const auto lead = uchar(bytes[i]);
-        const qsizetype width = lead < 0x80   ? 1
-                                : lead < 0xc2 ? 0
-                                : lead < 0xe0 ? 2
-                                : lead < 0xf0 ? 3
-                                : lead < 0xf5 ? 4
-                                              : 0;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString character =
-            width && i + width <= bytes.size() ? QString(utf8(bytes.sliced(i, width))) : QString();
-        if (character.isEmpty() || utf8.hasError()) {
-            pieces << QStringLiteral("\\x%1").arg(uint(lead), 2, 16, QLatin1Char('0'));
+        // The shortest run from here that the toolkit decodes as UTF-8 without error.
+        qsizetype width = 0;
+        QString character;
+        for (qsizetype tried = 1; tried <= 4 && i + tried <= bytes.size() && !width; ++tried) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            character = utf8(bytes.sliced(i, tried));
+            if (!utf8.hasError())
+                width = tried;
+        }
+        if (!width) {
+            pieces << QStringLiteral("\\x%1").arg(uint(uchar(bytes[i])), 2, 16, QLatin1Char('0'));
             ++i;
             continue;
         }
