@@ -4,6 +4,7 @@
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM unset unless the case sets them.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLibraryInfo>
@@ -728,13 +729,26 @@ private slots:
         QCOMPARE(probe.exitCode(), 0);
     }
 
-    // The game itself, against a display that never answers, gives up at its own limit.
+    // The game itself, against a display that never answers, gives up at its own limit. Its
+    // clock runs ten times as fast (libfaketime speeds up the clocks and the waits alike), so
+    // that the 20 s limit passes in 2 s.
     void silenceAtTheGamesLimit()
     {
         QProcess tallix;
-        tallix.setProcessEnvironment(withoutDisplay({"DISPLAY=" + silentX}));
-        tallix.start(QStringLiteral(TALLIX_BINARY), {});
-        QVERIFY2(tallix.waitForFinished(40000), "the program still waits");
+        QProcessEnvironment environment = withoutDisplay({"DISPLAY=" + silentX});
+        // AddressSanitizer wants to be the first library loaded; libfaketime comes before it.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":verify_asan_link_order=0"));
+        tallix.setProcessEnvironment(environment);
+        QElapsedTimer waited;
+        waited.start();
+        tallix.start(
+            QStringLiteral(TALLIX_FAKETIME),
+            {QStringLiteral("-f"), QStringLiteral("+0 x10"), QStringLiteral(TALLIX_BINARY)});
+        QVERIFY2(tallix.waitForFinished(20000), "the program still waits");
+        // Not given up before the limit: 20 s of its clock are at least 1.5 s of ours.
+        QVERIFY2(waited.elapsed() >= 1500, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(tallix.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromLocal8Bit(tallix.readAllStandardError()),
                  QStringLiteral("tallix: cannot open a display (no answer from DISPLAY=%1 within "
