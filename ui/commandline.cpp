@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <map>
+#include <utility>
 
 namespace ui {
 
@@ -27,35 +28,22 @@ const char* const toolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb"
 
 constexpr qsizetype shownLength = 60;
 
+// Characters written as C and the shell write them.
+constexpr std::pair<char16_t, const char*> namedEscapes[] = {
+    {u'\\', "\\\\"}, {u'\n', "\\n"}, {u'\r', "\\r"}, {u'\t', "\\t"},  {u'\a', "\\a"},
+    {u'\b', "\\b"},  {u'\f', "\\f"}, {u'\v', "\\v"}, {u'\x1b', "\\e"}};
+
 // One character, or a surrogate pair, as it is shown.
 QString escaped(QStringView character, bool inQuotes)
 {
     const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
                                                 : char32_t(character[0].unicode());
-    switch (code) {
-    case '\\':
-        return QStringLiteral("\\\\");
-    case '\n':
-        return QStringLiteral("\\n");
-    case '\r':
-        return QStringLiteral("\\r");
-    case '\t':
-        return QStringLiteral("\\t");
-    case '\a':
-        return QStringLiteral("\\a");
-    case '\b':
-        return QStringLiteral("\\b");
-    case '\f':
-        return QStringLiteral("\\f");
-    case '\v':
-        return QStringLiteral("\\v");
-    case 0x1b:
-        return QStringLiteral("\\e");
-    case '\'':
-        return inQuotes ? QStringLiteral("\\'") : QStringLiteral("'");
-    default:
-        break;
+    for (const auto& [special, shown] : namedEscapes) {
+        if (code == special)
+            return QString::fromLatin1(shown);
     }
+    if (code == '\'')
+        return inQuotes ? QStringLiteral("\\'") : QStringLiteral("'");
     const auto category = QChar::category(code);
     if (code < 0x20 || (code >= 0x7f && code < 0xa0))
         return QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
@@ -63,7 +51,7 @@ QString escaped(QStringView character, bool inQuotes)
     // reorder, hide or break what follows.
     if (category == QChar::Other_Format || category == QChar::Separator_Line ||
         category == QChar::Separator_Paragraph || category == QChar::Other_Surrogate ||
-        category == QChar::Other_Control || category == QChar::Other_NotAssigned)
+        category == QChar::Other_NotAssigned)
         return QStringLiteral("\\u{%1}").arg(uint(code), 4, 16, QLatin1Char('0'));
     return character.toString();
 }
@@ -113,15 +101,28 @@ QString helpText(const ProgramInfo& program)
         .arg(name, QString::fromUtf8(program.description));
 }
 
+// Not to run: a text to print, and the status to exit with.
+CommandLineOutcome stop(int status, QString output, QString error)
+{
+    CommandLineOutcome outcome;
+    outcome.run = false;
+    outcome.status = status;
+    outcome.output = std::move(output);
+    outcome.error = std::move(error);
+    return outcome;
+}
+
 CommandLineOutcome refuse(const ProgramInfo& program, const QString& what)
 {
     const QString name = QString::fromUtf8(program.name);
-    return {.run = false,
-            .status = 1,
-            .output = {},
-            .error = QStringLiteral("%1: %2; try '%1 --help'\n").arg(name, what),
-            .toolkitArguments = {},
-            .style = {}};
+    return stop(1, {}, QStringLiteral("%1: %2; try '%1 --help'\n").arg(name, what));
+}
+
+QString undashed(QString argument)
+{
+    while (argument.startsWith(QLatin1Char('-')))
+        argument.remove(0, 1);
+    return argument;
 }
 
 // The argument as the user wrote it that names the option the parser did not know.
@@ -131,9 +132,7 @@ QString spelled(const QStringList& arguments, const QString& option)
         const QString& argument = arguments[i];
         if (argument == QStringLiteral("--"))
             break;
-        QString bare = argument;
-        while (bare.startsWith(QLatin1Char('-')))
-            bare.remove(0, 1);
+        const QString bare = undashed(argument);
         if (bare.section(QLatin1Char('='), 0, 0) == option && bare.size() < argument.size())
             return argument;
     }
@@ -144,9 +143,7 @@ QString spelled(const QStringList& arguments, const QString& option)
 QString emptyValue(const QStringList& arguments, const QString& option)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        QString bare = arguments[i];
-        while (bare.startsWith(QLatin1Char('-')))
-            bare.remove(0, 1);
+        const QString bare = undashed(arguments[i]);
         if (bare == option + QLatin1Char('=') ||
             (bare == option && i + 1 < arguments.size() && arguments[i + 1].isEmpty()))
             return arguments[i];
@@ -222,20 +219,12 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments, const ProgramI
     if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
         return refuse(program, QStringLiteral("unexpected argument %1").arg(quoted(stray.first())));
     if (parser.isSet(help))
-        return {.run = false,
-                .status = 0,
-                .output = helpText(program),
-                .error = {},
-                .toolkitArguments = {},
-                .style = {}};
+        return stop(0, helpText(program), {});
     if (parser.isSet(version))
-        return {.run = false,
-                .status = 0,
-                .output = QStringLiteral("%1 %2\n").arg(QString::fromUtf8(program.name),
-                                                        QString::fromUtf8(program.version)),
-                .error = {},
-                .toolkitArguments = {},
-                .style = {}};
+        return stop(0,
+                    QStringLiteral("%1 %2\n").arg(QString::fromUtf8(program.name),
+                                                  QString::fromUtf8(program.version)),
+                    {});
 
     CommandLineOutcome outcome;
     outcome.toolkitArguments << arguments.value(0, QString::fromUtf8(program.name));
