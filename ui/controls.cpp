@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls.h"
-#include "ui/accessibility.h"
+#include "ui/desktop/accessibility.h"
 #include "ui/desktop/announcer.h"
 #include "ui/desktop/keepfocus.h"
 

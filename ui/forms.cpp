@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/forms.h"
 
-#include "ui/accessibility.h"
+#include "ui/desktop/accessibility.h"
 #include "ui/desktop/grabfocus.h"
 #include "ui/desktop/messagebox.h"
 #include "ui/desktop/placement.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/accessibility.h"
+#include "ui/desktop/accessibility.h"
 
 #include "ui/controls.h"
 #include "ui/desktop/activewindow.h"
