@@ -19,7 +19,6 @@
 #include <QStyleFactory>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -132,12 +131,8 @@ std::unique_ptr<QApplication> openApplication(const QStringList& arguments, cons
     static std::vector<QByteArray> bytes;
     static std::vector<char*> argv;
     static int argc = 0;
-    bytes.reserve(static_cast<std::size_t>(arguments.size()));
-    argv.reserve(static_cast<std::size_t>(arguments.size()) + 1);
     for (const QString& argument : arguments)
-        bytes.push_back(argument.toLocal8Bit());
-    for (QByteArray& argument : bytes)
-        argv.push_back(argument.data());
+        argv.push_back(bytes.emplace_back(argument.toLocal8Bit()).data());
     argv.push_back(nullptr);
     argc = int(bytes.size());
 
