@@ -17,18 +17,17 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const auto commandLine =
-        ui::parseCommandLine(arguments, {"tallix", TALLIX_VERSION, TALLIX_DESCRIPTION});
+    const auto commandLine = ui::parseCommandLine(
+        arguments, {windows::application.name, TALLIX_VERSION, TALLIX_DESCRIPTION});
     if (!commandLine.run) {
         std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
         std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);
         return commandLine.status;
     }
 
-    auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
+    auto app = ui::openApplication(commandLine.toolkitArguments, windows::application.name);
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLIX_VERSION));
-    ui::prepareApplication({TALLIX_APP_ID, "tallix", "skull-crossbones", windows::faces},
-                           commandLine.style);
+    ui::prepareApplication(windows::application, commandLine.style);
     int status = 0;
     {
         ui::Session session;

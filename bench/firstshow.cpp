@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     QApplication app(argc, argv);
-    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones", windows::faces});
+    ui::prepareApplication(windows::application);
     ui::Session session;
     match::registerForms(session);
     windows::registerForms(session);

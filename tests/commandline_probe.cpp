@@ -38,8 +38,7 @@ int main(int argc, char* argv[])
         return commandLine.status;
     }
     const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
-    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones", windows::faces},
-                           commandLine.style);
+    ui::prepareApplication(windows::application, commandLine.style);
     // A bus left out must fail at once here, where the toolkit's bridge would wait on it.
     std::printf("%s %s %s %s\n", qPrintable(QGuiApplication::platformName()),
                 qPrintable(QApplication::style()->name().toLower()),

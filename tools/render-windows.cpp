@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
         qputenv("QT_SCALE_FACTOR", args[2]);
     QApplication app(argc, argv);
     const QFont given = QApplication::font();
-    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones", windows::faces});
+    ui::prepareApplication(windows::application);
     if (fontAsGiven)
         QApplication::setFont(given);
     const QDir out(QString::fromLocal8Bit(args[1]));

@@ -18,8 +18,9 @@ struct IconName
     template <typename Listed = Renderings>
     consteval IconName(const char* drawing) : name(drawing), sizes(Listed::sizes)
     {
-        static_assert(requires { sizeof(Listed); },
-                      "an icon is named where the build's icons/renderings.h is not included");
+        static_assert(
+            requires { sizeof(Listed); },
+            "an icon is named where the build's icons/renderings.h is not included");
         if (std::find(Listed::names.begin(), Listed::names.end(), drawing) == Listed::names.end())
             drawingWithoutRenderings();
     }

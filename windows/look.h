@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What the game's windows are drawn with, for the window services: the faces the layouts were
-// measured with, and (from the build's list) the drawings rendered as the windows' icons.
+// measured with, and (from the build's list) the drawings rendered as the windows' icons; and the
+// game as the desktop knows it.
 #pragma once
 
 #include "icons/renderings.h"
+#include "ui/application.h"
 #include "ui/controls.h"
 
 namespace windows {
@@ -23,5 +25,8 @@ inline constexpr ui::Face palatino{.fitting = palatinoFamilies,
                                    .hint = QFont::Serif};
 
 inline constexpr const ui::Face* faces[] = {&arial, &palatino};
+
+inline constexpr ui::ApplicationInfo application{
+    .id = TALLIX_APP_ID, .name = "tallix", .icon = "skull-crossbones", .faces = faces};
 
 } // namespace windows

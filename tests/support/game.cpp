@@ -26,7 +26,7 @@ QString tallixName()
 
 Game::Game()
 {
-    ui::prepareApplication({"org.orvane.tallix", "tallix", "skull-crossbones", windows::faces});
+    ui::prepareApplication(windows::application);
     session_ = std::make_unique<ui::Session>();
     match::registerForms(*session_);
     windows::registerForms(*session_);
