@@ -7,6 +7,7 @@
 #include "support/platform.h"
 #include "support/routes.h"
 #include "ui/controls.h"
+#include "ui/desktop/announcer.h"
 #include "windows/names.h"
 
 #include <QAccessible>
@@ -28,6 +29,7 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -293,6 +295,10 @@ private slots:
         platform->setActive(true);
         QVERIFY(QAccessible::isActive());
         qInfo("Announcements travel as %s", path);
+        // Where nothing activates a window, every sentence waits out the announcer's fallback;
+        // a shorter one takes the same path.
+        if (!testsupport::programActivatesWindows())
+            ui::setPresentationWait(std::chrono::milliseconds(200));
     }
     void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
     void init()

@@ -33,7 +33,7 @@ public:
 
 // How long a sentence waits for its window to be activated, where a window manager or
 // compositor never activates it.
-constexpr int presentationWait = 1000; // ms
+std::chrono::milliseconds presentationWait{1000};
 
 // Speaks for one window. A sentence waits until the window has been presented since it was last
 // shown (a reader presents a window, and its focus, as it is activated, and would talk over or
@@ -121,6 +121,11 @@ private:
 };
 
 } // namespace
+
+void setPresentationWait(std::chrono::milliseconds wait)
+{
+    presentationWait = wait;
+}
 
 void speakFor(QWidget* window, const QString& sentence, Politeness politeness)
 {
