@@ -32,12 +32,13 @@ int main(int argc, char* argv[])
         }
         ui::setAnswerLimit(std::chrono::milliseconds(limit));
     }
-    const auto commandLine = ui::parseCommandLine(arguments, {"tallix", "0", "probe"});
+    const auto commandLine =
+        ui::parseCommandLine(arguments, {windows::application.name, "0", "probe"});
     if (!commandLine.run) {
         std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);
         return commandLine.status;
     }
-    const auto app = ui::openApplication(commandLine.toolkitArguments, "tallix");
+    const auto app = ui::openApplication(commandLine.toolkitArguments, windows::application.name);
     ui::prepareApplication(windows::application, commandLine.style);
     // A bus left out must fail at once here, where the toolkit's bridge would wait on it.
     std::printf("%s %s %s %s\n", qPrintable(QGuiApplication::platformName()),
