@@ -369,10 +369,7 @@ private slots:
         QFETCH(bool, over);
         Game game;
         QVERIFY(opened());
-        game.state().SticksLeft = static_cast<int16_t>(left);
-        game.state().MyTotal = static_cast<uint8_t>(mine);
-        game.state().YourTotal = static_cast<uint8_t>(yours);
-        game.main().offerTakes();
+        game.setPosition(left, yours, mine);
         game.take(take);
         QCOMPARE(sentences(), QStringList{sentence});
         // Spoken while the window is still up and before the verdict box takes the focus.
@@ -435,10 +432,7 @@ private slots:
     {
         Game game;
         QVERIFY(opened());
-        game.state().SticksLeft = 2;
-        game.state().MyTotal = 13;
-        game.state().YourTotal = 10;
-        game.main().offerTakes();
+        game.setPosition(2, 10, 13);
         game.take(3);
         game.take(4);
         QCOMPARE(sentences(), QStringList());
@@ -532,10 +526,7 @@ private slots:
         QFETCH(QString, focused);
         Game game;
         QVERIFY(opened());
-        game.state().SticksLeft = static_cast<int16_t>(left);
-        game.state().MyTotal = static_cast<uint8_t>(mine);
-        game.state().YourTotal = static_cast<uint8_t>(25 - left - mine);
-        game.main().offerTakes();
+        game.setPosition(left, 25 - left - mine, mine);
         auto* button = game.control<QPushButton>(
             "frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
         // Focus is reported only within the active window.
@@ -911,10 +902,7 @@ private slots:
     {
         Game game;
         QVERIFY(opened());
-        game.state().SticksLeft = 1;
-        game.state().MyTotal = 14;
-        game.state().YourTotal = 10;
-        game.main().offerTakes();
+        game.setPosition(1, 10, 14);
         ACTIVATE_OR_SKIP(game.main().window());
         testsupport::settle();
         activations.clear();
@@ -929,9 +917,7 @@ private slots:
     void disabledTakeButtonsAreUnavailable()
     {
         Game game;
-        game.state().SticksLeft = 2;
-        game.state().MyTotal = 23;
-        game.main().offerTakes();
+        game.setPosition(2, 0, 23);
         const QList<bool> unavailable = {false, false, true, true};
         for (int i = 0; i < 4; ++i) {
             const QByteArray name = "cmd" + QByteArray::number(i + 1);

@@ -33,16 +33,6 @@ const golden::Window tallix = golden::window("frmTallix");
 const QList<bool> all = {true, true, true, true};
 const QList<bool> none = {false, false, false, false};
 
-// Puts the match in a position through the match layer and shows it.
-void setPosition(Game& game, int left, int you, int me)
-{
-    match::Match& state = game.state();
-    state.SticksLeft = static_cast<int16_t>(left);
-    state.YourTotal = static_cast<uint8_t>(you);
-    state.MyTotal = static_cast<uint8_t>(me);
-    game.main().offerTakes();
-}
-
 // Presses and releases a key at a window through the X server, by the key code the server's
 // keymap gives the key alone, so that the platform plugin turns it into a key as it does a
 // keyboard's. QTest's key events start past that step.
@@ -186,7 +176,7 @@ private slots:
     {
         QFETCH(int, left);
         Game game;
-        setPosition(game, left, 0, 25 - left);
+        game.setPosition(left, 0, 25 - left);
         QTEST(game.takeButtonsEnabled(), "enabled");
     }
 
@@ -194,7 +184,7 @@ private slots:
     {
         Game game;
         game.take(1); // the computer's announcement that must stay
-        setPosition(game, 1, 10, 14);
+        game.setPosition(1, 10, 14);
         const auto pick = game.state().MyPick;
         game.take(1);
         QCOMPARE(game.boxes.take(), QList<Box>{computerWins});
@@ -211,7 +201,7 @@ private slots:
     void computerEmptiesThePile()
     {
         Game game;
-        setPosition(game, 5, 9, 11);
+        game.setPosition(5, 9, 11);
         game.take(2);
         QCOMPARE(game.boxes.take(), QList<Box>{computerWins});
         QCOMPARE(game.text("lblNumberLeft"), QString("0"));
@@ -237,7 +227,7 @@ private slots:
         QFETCH(int, you);
         QFETCH(int, me);
         Game game;
-        setPosition(game, 1, you, me);
+        game.setPosition(1, you, me);
         bool mainVisibleBehindBox = false;
         QList<bool> enabledBehindBox = all;
         QTimer::singleShot(0, &game.session(), [&] {
@@ -425,7 +415,7 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, take);
         Game game;
-        setPosition(game, left, left % 2 == 1 ? 0 : 1, 25 - left - (left % 2 == 1 ? 0 : 1));
+        game.setPosition(left, left % 2 == 1 ? 0 : 1, 25 - left - (left % 2 == 1 ? 0 : 1));
         QWidget* window = game.main().window();
         ACTIVATE_OR_SKIP(window);
         QWidget* button = game.control<QWidget>(
@@ -456,7 +446,7 @@ private slots:
         QFETCH(int, take);
         QFETCH(QStringList, moves);
         Game game;
-        setPosition(game, left, left % 2 == 1 ? 0 : 1, 25 - left - (left % 2 == 1 ? 0 : 1));
+        game.setPosition(left, left % 2 == 1 ? 0 : 1, 25 - left - (left % 2 == 1 ? 0 : 1));
         ACTIVATE_OR_SKIP(game.main().window());
         QWidget* button = game.control<QWidget>(
             "frmTallix", QByteArray("cmd" + QByteArray::number(take)).constData());
@@ -651,7 +641,7 @@ private slots:
         testsupport::settle();
         QVERIFY(!window);
         QVERIFY(!game.main().isLoaded());
-        setPosition(game, 2, 11, 12);
+        game.setPosition(2, 11, 12);
         QVERIFY(!game.main().window());
         QVERIFY(game.ended());
     }
@@ -662,7 +652,7 @@ private slots:
         game.playToVerdict();
         game.boxes.take();
         QVERIFY(follow(game, Route::Yes));
-        setPosition(game, 2, 11, 12);
+        game.setPosition(2, 11, 12);
         QCOMPARE(game.takeButtonsEnabled(), (QList<bool>{true, true, false, false}));
     }
 

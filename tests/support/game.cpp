@@ -120,6 +120,15 @@ Board freshMatch(int pick)
             .loaded = main};
 }
 
+void Game::setPosition(int left, int you, int me)
+{
+    match::Match& match = state();
+    match.SticksLeft = static_cast<int16_t>(left);
+    match.YourTotal = static_cast<uint8_t>(you);
+    match.MyTotal = static_cast<uint8_t>(me);
+    main().offerTakes();
+}
+
 void Game::take(int count)
 {
     const QByteArray name = "cmd" + QByteArray::number(count);

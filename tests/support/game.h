@@ -59,6 +59,8 @@ public:
     ui::Form& form(const QString& name) { return session_->form(name); }
     match::FrmTallix& main();
     match::Match& state() { return main().state(); }
+    // Puts the match in a position through the match layer and shows it.
+    void setPosition(int left, int you, int me);
     bool ended() const { return session_->hasEnded(); }
     QStringList visible() const { return visibleForms(*session_); }
     QStringList loaded() const;
