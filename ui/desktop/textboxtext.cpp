@@ -85,27 +85,20 @@ public:
     }
     void setSelection(int index, int startOffset, int endOffset) override
     {
-        if (index != 0)
-            return;
-        QTextCursor cursor = box()->textCursor();
-        cursor.setPosition(startOffset);
-        cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
-        box()->setTextCursor(cursor);
+        if (index == 0)
+            box()->setTextCursor(spanning(startOffset, endOffset));
     }
     int cursorPosition() const override { return box()->textCursor().position(); }
     void setCursorPosition(int position) override
     {
-        QTextCursor cursor = box()->textCursor();
-        cursor.setPosition(position);
-        box()->setTextCursor(cursor);
+        box()->setTextCursor(spanning(position, position));
     }
 
     QString text(int startOffset, int endOffset) const override
     {
-        QTextCursor cursor = box()->textCursor();
-        cursor.setPosition(startOffset);
-        cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
-        return cursor.selectedText().replace(QChar(QChar::ParagraphSeparator), u'\n');
+        return spanning(startOffset, endOffset)
+            .selectedText()
+            .replace(QChar(QChar::ParagraphSeparator), u'\n');
     }
     int characterCount() const override
     {
@@ -205,9 +198,7 @@ public:
     {
         if (box()->isReadOnly())
             return;
-        QTextCursor cursor = box()->textCursor();
-        cursor.setPosition(startOffset);
-        cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
+        QTextCursor cursor = spanning(startOffset, endOffset);
         cursor.removeSelectedText();
         cursor.insertText(text);
     }
@@ -217,11 +208,18 @@ private:
     {
         return static_cast<TextBox*>(widget());
     }
+    // The box's cursor, moved to `start` and selecting on to `end`.
+    QTextCursor spanning(int start, int end) const
+    {
+        QTextCursor cursor = box()->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        return cursor;
+    }
 
     std::pair<int, int> boundaries(int offset, QAccessible::TextBoundaryType boundary) const
     {
-        QTextCursor cursor = box()->textCursor();
-        cursor.setPosition(offset);
+        QTextCursor cursor = spanning(offset, offset);
         return QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
     }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
@@ -229,8 +227,7 @@ private:
     std::pair<int, int> wholeUnitBeside(int offset, QAccessible::TextBoundaryType boundary,
                                         bool after) const
     {
-        QTextCursor cursor = box()->textCursor();
-        cursor.setPosition(offset);
+        QTextCursor cursor = spanning(offset, offset);
         auto unit = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
         const auto reachesOffset = [&] {
             return after ? unit.first <= offset : unit.second > offset;
@@ -268,8 +265,7 @@ QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffs
         *startOffset = *endOffset = -1;
         return {};
     }
-    QTextCursor cursor = box()->textCursor();
-    cursor.setPosition(offset);
+    const QTextCursor cursor = spanning(offset, offset);
     const QTextBlock block = cursor.block();
     const int blockStart = block.position();
     const int blockEnd = blockStart + block.length();
@@ -318,22 +314,14 @@ QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffs
     if (block.textDirection() == Qt::RightToLeft)
         add("writing-mode", QStringLiteral("rl"));
     add("text-position", QStringLiteral("baseline"));
-    switch (cursor.blockFormat().alignment() &
-            (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) {
-    case Qt::AlignLeft:
-        add("text-align", QStringLiteral("left"));
-        break;
-    case Qt::AlignRight:
-        add("text-align", QStringLiteral("right"));
-        break;
-    case Qt::AlignHCenter:
-        add("text-align", QStringLiteral("center"));
-        break;
-    case Qt::AlignJustify:
-        add("text-align", QStringLiteral("justify"));
-        break;
-    default:
-        break;
+    const Qt::Alignment horizontal =
+        cursor.blockFormat().alignment() &
+        (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
+    for (const auto& [alignment, name] :
+         {std::pair{Qt::AlignLeft, "left"}, std::pair{Qt::AlignRight, "right"},
+          std::pair{Qt::AlignHCenter, "center"}, std::pair{Qt::AlignJustify, "justify"}}) {
+        if (horizontal == alignment)
+            add("text-align", QLatin1String(name));
     }
     return attributes;
 }
