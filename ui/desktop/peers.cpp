@@ -221,11 +221,6 @@ QString value(const QStringList& arguments, const QString& option)
     return at > 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
 }
 
-QString shown(const QByteArray& bytes)
-{
-    return printable(bytes);
-}
-
 std::chrono::milliseconds limitInForce = answerLimit;
 
 QString limitShown()
@@ -306,7 +301,7 @@ PeersAsked askPeers(const QStringList& arguments)
                 continue;
             }
             named = option.isEmpty()
-                        ? QStringLiteral("DISPLAY=") + shown(name)
+                        ? QStringLiteral("DISPLAY=") + printable(name)
                         : QStringLiteral("-display ") + quoted(QString::fromLocal8Bit(name));
             display = ask([name = option](const Say& say) { askXServer(name, say); });
         } else if (plugin.startsWith(QLatin1String("wayland"))) {
@@ -314,7 +309,7 @@ PeersAsked askPeers(const QStringList& arguments)
                 ours = false; // a socket handed over by the compositor that started us
                 break;
             }
-            named = QStringLiteral("WAYLAND_DISPLAY=") + shown(qgetenv("WAYLAND_DISPLAY"));
+            named = QStringLiteral("WAYLAND_DISPLAY=") + printable(qgetenv("WAYLAND_DISPLAY"));
             display = ask(askCompositor);
         } else {
             ours = false;
@@ -351,7 +346,7 @@ PeersAsked askPeers(const QStringList& arguments)
     const QByteArray sessionAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QString sessionNamed = sessionAddress.isEmpty()
                                      ? QStringLiteral("XDG_RUNTIME_DIR/bus")
-                                     : "DBUS_SESSION_BUS_ADDRESS=" + shown(sessionAddress);
+                                     : "DBUS_SESSION_BUS_ADDRESS=" + printable(sessionAddress);
     if (session.silent && !session.saidLine("answered")) {
         result.busesLeftOut << QStringLiteral("the session bus does not answer (%1) within %2 s; "
                                               "going on without it, out of reach of screen readers")
@@ -379,9 +374,10 @@ PeersAsked askPeers(const QStringList& arguments)
         if (!ownerSilent && (!silent || (asked != &atSpiBus && named == lines.end()) ||
                              (asked == &display && name.isEmpty())))
             continue;
-        const QString where = ownerSilent ? QStringLiteral("org.a11y.Bus on the session bus")
-                                          : name + QLatin1Char('=') +
-                                                shown(asked == &atSpiBus ? atSpi : named->mid(5));
+        const QString where =
+            ownerSilent
+                ? QStringLiteral("org.a11y.Bus on the session bus")
+                : name + QLatin1Char('=') + printable(asked == &atSpiBus ? atSpi : named->mid(5));
         result.busesLeftOut << QStringLiteral(
                                    "the accessibility bus does not answer (%1) within %2 s; "
                                    "going on without it, out of reach of screen readers")
