@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QProxyStyle>
 #include <QStyle>
 
 #include <chrono>
@@ -40,9 +41,13 @@ int main(int argc, char* argv[])
     }
     const auto app = ui::openApplication(commandLine.toolkitArguments, windows::application.name);
     ui::prepareApplication(windows::application, commandLine.style);
+    // The style the windows are drawn in, inside the game's wrapper.
+    const QStyle* style = QApplication::style();
+    if (const auto* wrapper = qobject_cast<const QProxyStyle*>(style))
+        style = wrapper->baseStyle();
     // A bus left out must fail at once here, where the toolkit's bridge would wait on it.
     std::printf("%s %s %s %s\n", qPrintable(QGuiApplication::platformName()),
-                qPrintable(QApplication::style()->name().toLower()),
+                qPrintable(style->name().toLower()),
                 QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr",
                 QDBusConnection::sessionBus().isConnected() ? "bus" : "no bus");
     return 0;

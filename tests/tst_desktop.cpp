@@ -10,12 +10,20 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
 #include <QtMath>
+
+#include <memory>
 
 using testsupport::Game;
 using testsupport::settle;
@@ -77,6 +85,53 @@ class TestDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    // First, before any other test reads an image: starting the game, drawing its main window
+    // and every size of its icon loads none of the image-format plugins (QImageReader loads them
+    // all to ask whether one claims a file of a format it was not told).
+    void startsWithoutImageFormatPlugins()
+    {
+        const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QLatin1String("/imageformats"));
+        if (plugins.entryList(QDir::Files).isEmpty())
+            QSKIP("no image-format plugin is installed");
+        Game game;
+        QWidget* window = game.form(testsupport::tallixName()).window();
+        QVERIFY(!window->grab().isNull());
+        for (const QSize& size : window->windowIcon().availableSizes())
+            QVERIFY(!window->windowIcon().pixmap(size).isNull());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : maps.readAll().split('\n'))
+            QVERIFY2(!line.contains("/imageformats/"), line.constData());
+    }
+
+    // A menu bar's overflow arrow, read when first drawn, is the style's own at every size and
+    // ratio.
+    void overflowArrowIsTheStylesOwn_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("ratio");
+        for (const int size : {16, 32})
+            for (const double ratio : {1.0, 1.5, 2.0})
+                QTest::addRow("%d px at %g", size, ratio) << size << ratio;
+    }
+    void overflowArrowIsTheStylesOwn()
+    {
+        QFETCH(int, size);
+        QFETCH(double, ratio);
+        Game game;
+        const auto* bar = game.form(testsupport::tallixName()).window()->findChild<QMenuBar*>();
+        QVERIFY(bar);
+        const auto* arrow = bar->findChild<QToolButton*>();
+        QVERIFY(arrow);
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        const QIcon own = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        const QImage drawn = arrow->icon().pixmap(QSize(size, size), ratio).toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn, own.pixmap(QSize(size, size), ratio).toImage());
+        QCOMPARE(arrow->icon().actualSize(QSize(size, size)), own.actualSize(QSize(size, size)));
+    }
+
     // Each window as the player first reaches it: its caption and client area, a fixed border,
     // its boxes and icon, and centred on the screen.
     void windowFrames_data()

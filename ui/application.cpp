@@ -4,6 +4,7 @@
 #include "ui/commandline.h"
 #include "ui/controls.h"
 #include "ui/desktop/fontalias.h"
+#include "ui/desktop/overflowarrow.h"
 #include "ui/desktop/peers.h"
 #include "ui/forms.h"
 
@@ -154,7 +155,7 @@ void prepareApplication(const ApplicationInfo& info, const QString& style)
     if (!QStyleFactory::keys().contains(asked, Qt::CaseInsensitive))
         asked = QStringLiteral("Fusion");
     if (QStyle* chosen = QStyleFactory::create(asked))
-        QApplication::setStyle(chosen);
+        QApplication::setStyle(withLateOverflowArrow(chosen));
     useInstalledDefaultFamily();
     QCoreApplication::setApplicationName(QString::fromUtf8(info.name));
     // Without it, Wayland desktops cannot match the windows to the desktop entry and its icon.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -91,8 +92,13 @@ private:
             return {};
         const int side = chosen(size);
         QPixmap& decoded = decoded_[side];
-        if (decoded.isNull())
-            decoded.load(prefix_ + QString::number(side) + QLatin1String(".png"));
+        if (decoded.isNull()) {
+            // Named as PNG, so that QImageReader does not load every image-format plugin to
+            // ask whether one claims the file.
+            QImageReader reader(prefix_ + QString::number(side) + QLatin1String(".png"), "png");
+            reader.setAutoDetectImageFormat(false);
+            decoded = QPixmap::fromImage(reader.read());
+        }
         QPixmap pixmap = decoded;
         if (std::max(size.width(), size.height()) < side)
             pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
