@@ -7,16 +7,23 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // The game's icon as the game loads it: the PNG renderings of each size, decoded, and sent to
-    // the X server.
+    // The game's icon as the game loads it: the raw renderings of each size, read and sent to the
+    // X server.
     QIcon icon;
-    for (const int size : ui::Renderings::sizes)
-        icon.addPixmap(QPixmap(QStringLiteral(":/icons/skull-crossbones-%1.png").arg(size)));
+    for (const int size : ui::Renderings::sizes) {
+        QResource raw(QStringLiteral(":/icons/skull-crossbones-%1.argb32").arg(size));
+        const QByteArray pixels = raw.uncompressedData();
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()),
+                                                 size, size, QImage::Format_ARGB32)
+                                              .copy()));
+    }
     QApplication::setWindowIcon(icon);
     QMainWindow window;
     floorwindow::build(window);

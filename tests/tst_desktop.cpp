@@ -305,6 +305,29 @@ private slots:
         }
     }
 
+    // Each size of the main window's icon is its drawing as the build renders it for the desktop:
+    // the PNGs installed with the game.
+    void iconsAreTheirDrawings_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 24, 32, 48, 64, 128})
+            QTest::addRow("%d px", size) << size;
+    }
+    void iconsAreTheirDrawings()
+    {
+        QFETCH(int, size);
+        Game game;
+        const QIcon icon = game.form(testsupport::tallixName()).window()->windowIcon();
+        const QImage installed(
+            QStringLiteral(TALLIX_APP_ICONS "/%1x%1/" TALLIX_APP_ID ".png").arg(size));
+        QVERIFY(!installed.isNull());
+        // Compared as a pixmap holds them, with the colours multiplied by their opacity.
+        QCOMPARE(icon.pixmap(QSize(size, size), 1.0)
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+
     // Every caption of every window fits inside its box, at whatever scale and DPI the suite
     // runs under.
     void everyCaptionFits_data()

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Renders an SVG to a square PNG, for the icon sizes desktops look for.
-//   render-icon SVG SIZE PNG
+// Renders an SVG square at SIZE pixels: to a PNG, for the icon sizes desktops look for, or, given
+// any other file name, to the raw pixels the windows' icons are read from (ARGB32 as the machine
+// stores it, rows top to bottom), which take nothing to decode.
+//   render-icon SVG SIZE OUTPUT
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -12,7 +15,7 @@
 int main(int argc, char* argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s SVG SIZE PNG\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SVG SIZE OUTPUT\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,7 +32,20 @@ int main(int argc, char* argv[])
     painter.setRenderHint(QPainter::Antialiasing);
     svg.render(&painter);
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[3]))) {
+    const QString output = QString::fromLocal8Bit(argv[3]);
+    bool written = false;
+    if (output.endsWith(QLatin1String(".png"))) {
+        written = image.save(output);
+    } else {
+        // The pixels a PNG of the same rendering decodes to.
+        const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+        QFile file(output);
+        written = file.open(QIODevice::WriteOnly) &&
+                  file.write(reinterpret_cast<const char*>(pixels.constBits()),
+                             pixels.sizeInBytes()) == pixels.sizeInBytes() &&
+                  file.flush();
+    }
+    if (!written) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }

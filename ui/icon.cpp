@@ -4,8 +4,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -22,7 +23,11 @@ namespace {
 // pixel ratio.
 const QList<QSize> shownSizes{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
 
-// A drawing's PNG renderings, each decoded the first time a size asks for it.
+// A rendering's file: its drawing's name, its size and this, the raw pixels as the build wrote
+// them (ARGB32, rows top to bottom), which take nothing to decode.
+const QLatin1String suffix(".argb32");
+
+// A drawing's renderings, each read the first time a size asks for it.
 class RenderingsEngine : public QIconEngine
 {
 public:
@@ -71,7 +76,7 @@ public:
     }
     QString key() const override
     {
-        return QStringLiteral("png-renderings");
+        return QStringLiteral("renderings");
     }
 
 private:
@@ -91,15 +96,17 @@ private:
         if (size.isEmpty())
             return {};
         const int side = chosen(size);
-        QPixmap& decoded = decoded_[side];
-        if (decoded.isNull()) {
-            // Named as PNG, so that QImageReader does not load every image-format plugin to
-            // ask whether one claims the file.
-            QImageReader reader(prefix_ + QString::number(side) + QLatin1String(".png"), "png");
-            reader.setAutoDetectImageFormat(false);
-            decoded = QPixmap::fromImage(reader.read());
+        QPixmap& read = read_[side];
+        if (read.isNull()) {
+            const QResource raw(prefix_ + QString::number(side) + suffix);
+            const QByteArray pixels = raw.uncompressedData();
+            // Copied, as the bytes may go with `pixels`.
+            if (pixels.size() == qsizetype(side) * side * 4)
+                read = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()),
+                                                 side, side, QImage::Format_ARGB32)
+                                              .copy());
         }
-        QPixmap pixmap = decoded;
+        QPixmap pixmap = read;
         if (std::max(size.width(), size.height()) < side)
             pixmap = pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (mode != QIcon::Normal && !pixmap.isNull()) {
@@ -112,22 +119,21 @@ private:
 
     QString prefix_;
     std::span<const int> sizes_;
-    std::map<int, QPixmap> decoded_;
+    std::map<int, QPixmap> read_;
 };
 
 } // namespace
 
 QIcon icon(IconName name)
 {
-    // One QIcon per drawing for the run: copies share its engine, so each size is decoded once.
+    // One QIcon per drawing for the run: copies share its engine, so each size is read once.
     static std::map<QString, QIcon> cache;
     const QString key = QString::fromLatin1(name.name);
     auto it = cache.find(key);
     if (it == cache.end()) {
         const QString prefix = QStringLiteral(":/icons/") + key + QLatin1Char('-');
         // The build lists every rendering it makes; only a program linked without them lacks one.
-        if (!QFileInfo::exists(prefix + QString::number(name.sizes.front()) +
-                               QLatin1String(".png")))
+        if (!QFileInfo::exists(prefix + QString::number(name.sizes.front()) + suffix))
             qFatal("The program was built without the renderings of the icon %s", name.name);
         it = cache.emplace(key, QIcon(new RenderingsEngine(prefix, name.sizes))).first;
     }

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-// What a program's build renders, which it defines: the drawings' `names`, each one's PNG `sizes`.
+// What a program's build renders, which it defines: the drawings' `names`, each one's `sizes`.
 struct Renderings;
 
 // A window's icon: a drawing by its name. A name the program makes no renderings of does not
@@ -32,8 +32,8 @@ struct IconName
     std::span<const int> sizes;
 };
 
-// A drawing's PNG renderings (:/icons/NAME-16.png, -24.png, ...), loaded once for the run: decoding
-// them costs a fraction of parsing and drawing the SVG. Without the resources the program stops.
+// A drawing's renderings (:/icons/NAME-16.argb32, -24.argb32, ...: raw pixels), each size read
+// once for the run, at the first use. Without the resources the program stops.
 QIcon icon(IconName name);
 
 } // namespace ui
