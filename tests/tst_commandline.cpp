@@ -783,6 +783,20 @@ private slots:
             << QStringLiteral("tallix: cannot open a display (the Qt platform plugin "
                               "\"offscreen\" could not be loaded: libQt6Gux.so.6: cannot open "
                               "shared object file: No such file or directory)\n");
+        // A libwayland-client that cannot be loaded: the start-up leaves the toolkit's Wayland
+        // plugin, which needs it too, to say so.
+        QFile unloadable(folder.filePath(QStringLiteral("libs/libwayland-client.so.0")));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("libs")) &&
+                unloadable.open(QIODevice::WriteOnly));
+        unloadable.close();
+        QTest::newRow("libwayland-client that cannot be loaded")
+            << QStringList{"LD_LIBRARY_PATH=" + folder.filePath(QStringLiteral("libs")),
+                           "XDG_RUNTIME_DIR=" + compositorFolder.path(),
+                           "WAYLAND_DISPLAY=wayland-silent", "QT_QPA_PLATFORM=wayland"}
+            << false
+            << QStringLiteral("tallix: cannot open a display (the Qt platform plugin "
+                              "\"wayland\" could not be loaded: %1: file too short)\n")
+                   .arg(unloadable.fileName());
         // Each thread's stack as large as the address space, as no memory is left for one.
         QTest::newRow("no thread can start")
             << QStringList{"DISPLAY=" + xvfb, "XDG_RUNTIME_DIR=" + empty.path()} << true

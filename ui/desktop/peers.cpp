@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
@@ -209,10 +210,21 @@ void askXServer(const QByteArray& display, const Say& say)
     }
 }
 
+// libwayland-client is loaded here, in the child, and by Qt's Wayland plugin for itself: the game
+// does not link it, so that on X11 neither it nor libffi behind it is loaded.
 void askCompositor(const Say& say)
 {
-    wl_display* wayland = wl_display_connect(nullptr);
-    say(wayland && wl_display_roundtrip(wayland) >= 0 ? "answered" : "failed");
+    void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        say("unloadable");
+        return;
+    }
+    const auto connect =
+        reinterpret_cast<decltype(&wl_display_connect)>(dlsym(library, "wl_display_connect"));
+    const auto roundtrip =
+        reinterpret_cast<decltype(&wl_display_roundtrip)>(dlsym(library, "wl_display_roundtrip"));
+    wl_display* wayland = connect && roundtrip ? connect(nullptr) : nullptr;
+    say(wayland && roundtrip(wayland) >= 0 ? "answered" : "failed");
 }
 
 QString value(const QStringList& arguments, const QString& option)
@@ -240,7 +252,8 @@ std::optional<QString> displayFailure(const Asking& asked, const QString& named,
 {
     const QByteArrayList lines = asked.lines();
     const QByteArray answer = lines.value(0);
-    if (answer == "answered")
+    // Without the library the toolkit's plugin cannot load either, and says so in its own words.
+    if (answer == "answered" || answer == "unloadable")
         return std::nullopt;
     if (asked.pid < 0)
         return QStringLiteral("cannot ask %1: %2")
