@@ -17,12 +17,15 @@ int main(int argc, char* argv[])
     // The game's icon as the game loads it: the raw renderings of each size, read and sent to the
     // X server.
     QIcon icon;
+    const QByteArray all =
+        QResource(QStringLiteral(":/icons/skull-crossbones.argb32")).uncompressedData();
+    qsizetype offset = 0;
     for (const int size : ui::Renderings::sizes) {
-        QResource raw(QStringLiteral(":/icons/skull-crossbones-%1.argb32").arg(size));
-        const QByteArray pixels = raw.uncompressedData();
-        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()),
-                                                 size, size, QImage::Format_ARGB32)
-                                              .copy()));
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(all.constData() + offset),
+                                      size, size, QImage::Format_ARGB32)
+                                   .copy()));
+        offset += qsizetype(size) * size * 4;
     }
     QApplication::setWindowIcon(icon);
     QMainWindow window;

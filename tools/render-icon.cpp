@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Renders an SVG square at SIZE pixels: to a PNG, for the icon sizes desktops look for, or, given
-// any other file name, to the raw pixels the windows' icons are read from (ARGB32 as the machine
-// stores it, rows top to bottom), which take nothing to decode.
-//   render-icon SVG SIZE OUTPUT
+// Renders an SVG square: to a PNG at one size, for the icon sizes desktops look for, or, given any
+// other file name, to the raw pixels the windows' icons are read from (ARGB32 as the machine
+// stores it, rows top to bottom), which take nothing to decode: each size in turn, as listed.
+//   render-icon SVG OUTPUT SIZE...
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,41 +12,57 @@
 #include <cstdio>
 #include <cstdlib>
 
-int main(int argc, char* argv[])
+namespace {
+
+QImage render(QSvgRenderer& svg, int size)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s SVG SIZE OUTPUT\n", argv[0]);
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
-    const int size = std::atoi(argv[2]);
-    if (!svg.isValid() || size <= 0) {
-        std::fprintf(stderr, "cannot render %s at %s\n", argv[1], argv[2]);
-        return 1;
-    }
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     svg.render(&painter);
     painter.end();
-    const QString output = QString::fromLocal8Bit(argv[3]);
-    bool written = false;
-    if (output.endsWith(QLatin1String(".png"))) {
-        written = image.save(output);
-    } else {
-        // The pixels a PNG of the same rendering decodes to.
-        const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
-        QFile file(output);
-        written = file.open(QIODevice::WriteOnly) &&
-                  file.write(reinterpret_cast<const char*>(pixels.constBits()),
-                             pixels.sizeInBytes()) == pixels.sizeInBytes() &&
-                  file.flush();
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QString output = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool png = output.endsWith(QLatin1String(".png"));
+    if (argc < 4 || (png && argc != 4)) {
+        std::fprintf(stderr, "usage: %s SVG OUTPUT.png SIZE\n       %s SVG OUTPUT SIZE...\n",
+                     argv[0], argv[0]);
+        return 2;
     }
-    if (!written) {
-        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
+    if (!svg.isValid()) {
+        std::fprintf(stderr, "cannot render %s\n", argv[1]);
+        return 1;
+    }
+    QFile file(output);
+    bool written = png || file.open(QIODevice::WriteOnly);
+    for (int i = 3; i < argc && written; ++i) {
+        const int size = std::atoi(argv[i]);
+        if (size <= 0) {
+            std::fprintf(stderr, "cannot render %s at %s\n", argv[1], argv[i]);
+            return 1;
+        }
+        const QImage image = render(svg, size);
+        if (png) {
+            written = image.save(output);
+        } else {
+            // The pixels a PNG of the same rendering decodes to.
+            const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+            written = file.write(reinterpret_cast<const char*>(pixels.constBits()),
+                                 pixels.sizeInBytes()) == pixels.sizeInBytes();
+        }
+    }
+    if (!written || (!png && !file.flush())) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;

@@ -23,16 +23,21 @@ namespace {
 // pixel ratio.
 const QList<QSize> shownSizes{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
 
-// A rendering's file: its drawing's name, its size and this, the raw pixels as the build wrote
-// them (ARGB32, rows top to bottom), which take nothing to decode.
+// A drawing's renderings: its name and this, the raw pixels as the build wrote them (ARGB32, rows
+// top to bottom), which take nothing to decode, of each size in turn, smallest first.
 const QLatin1String suffix(".argb32");
+
+qsizetype bytes(int side)
+{
+    return qsizetype(side) * side * 4;
+}
 
 // A drawing's renderings, each read the first time a size asks for it.
 class RenderingsEngine : public QIconEngine
 {
 public:
-    RenderingsEngine(QString prefix, std::span<const int> sizes)
-        : prefix_(std::move(prefix)), sizes_(sizes)
+    RenderingsEngine(QString file, std::span<const int> sizes)
+        : file_(std::move(file)), sizes_(sizes)
     {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -98,13 +103,19 @@ private:
         const int side = chosen(size);
         QPixmap& read = read_[side];
         if (read.isNull()) {
-            const QResource raw(prefix_ + QString::number(side) + suffix);
-            const QByteArray pixels = raw.uncompressedData();
-            // Copied, as the bytes may go with `pixels`.
-            if (pixels.size() == qsizetype(side) * side * 4)
-                read = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()),
-                                                 side, side, QImage::Format_ARGB32)
-                                              .copy());
+            const QByteArray all = QResource(file_).uncompressedData();
+            qsizetype offset = 0;
+            for (const int smaller : sizes_) {
+                if (smaller == side)
+                    break;
+                offset += bytes(smaller);
+            }
+            // Copied, as the bytes may go with `all`.
+            if (offset + bytes(side) <= all.size())
+                read = QPixmap::fromImage(
+                    QImage(reinterpret_cast<const uchar*>(all.constData() + offset), side, side,
+                           QImage::Format_ARGB32)
+                        .copy());
         }
         QPixmap pixmap = read;
         if (std::max(size.width(), size.height()) < side)
@@ -117,7 +128,7 @@ private:
         return pixmap;
     }
 
-    QString prefix_;
+    QString file_;
     std::span<const int> sizes_;
     std::map<int, QPixmap> read_;
 };
@@ -131,11 +142,11 @@ QIcon icon(IconName name)
     const QString key = QString::fromLatin1(name.name);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        const QString prefix = QStringLiteral(":/icons/") + key + QLatin1Char('-');
+        const QString file = QStringLiteral(":/icons/") + key + suffix;
         // The build lists every rendering it makes; only a program linked without them lacks one.
-        if (!QFileInfo::exists(prefix + QString::number(name.sizes.front()) + suffix))
+        if (!QFileInfo::exists(file))
             qFatal("The program was built without the renderings of the icon %s", name.name);
-        it = cache.emplace(key, QIcon(new RenderingsEngine(prefix, name.sizes))).first;
+        it = cache.emplace(key, QIcon(new RenderingsEngine(file, name.sizes))).first;
     }
     return it->second;
 }

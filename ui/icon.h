@@ -32,7 +32,7 @@ struct IconName
     std::span<const int> sizes;
 };
 
-// A drawing's renderings (:/icons/NAME-16.argb32, -24.argb32, ...: raw pixels), each size read
+// A drawing's renderings (:/icons/NAME.argb32: raw pixels of each size in turn), each size read
 // once for the run, at the first use. Without the resources the program stops.
 QIcon icon(IconName name);
 
