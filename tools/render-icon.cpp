@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,14 @@ int main(int argc, char* argv[])
                      argv[0], argv[0]);
         return 2;
     }
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; ++i) {
+        sizes.push_back(std::atoi(argv[i]));
+        if (sizes.back() <= 0) {
+            std::fprintf(stderr, "cannot render %s at %s\n", argv[1], argv[i]);
+            return 1;
+        }
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
@@ -43,25 +52,21 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot render %s\n", argv[1]);
         return 1;
     }
-    QFile file(output);
-    bool written = png || file.open(QIODevice::WriteOnly);
-    for (int i = 3; i < argc && written; ++i) {
-        const int size = std::atoi(argv[i]);
-        if (size <= 0) {
-            std::fprintf(stderr, "cannot render %s at %s\n", argv[1], argv[i]);
-            return 1;
-        }
-        const QImage image = render(svg, size);
-        if (png) {
-            written = image.save(output);
-        } else {
+    bool written = false;
+    if (png) {
+        written = render(svg, sizes.front()).save(output);
+    } else {
+        QFile file(output);
+        written = file.open(QIODevice::WriteOnly);
+        for (const int size : sizes) {
             // The pixels a PNG of the same rendering decodes to.
-            const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
-            written = file.write(reinterpret_cast<const char*>(pixels.constBits()),
-                                 pixels.sizeInBytes()) == pixels.sizeInBytes();
+            const QImage pixels = render(svg, size).convertToFormat(QImage::Format_ARGB32);
+            written = written && file.write(reinterpret_cast<const char*>(pixels.constBits()),
+                                            pixels.sizeInBytes()) == pixels.sizeInBytes();
         }
+        written = written && file.flush();
     }
-    if (!written || (!png && !file.flush())) {
+    if (!written) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
